@@ -1,0 +1,89 @@
+#include "game/Lauta.h"
+
+#include "game/Arpa.h"
+
+namespace lauta {
+
+namespace {
+
+// Keeps count of the cells that the generator may still choose, so that generation can stop
+// when there are none instead of drawing for ever.
+class Valinnat {
+public:
+    bool JotainJaljella() const { return vapaita_ > 0; }
+
+    // The tile at (x, y) has just become full: its neighbours may no longer be chosen.
+    void Tayttyi(int x, int y) {
+        NaapuritJarjestyksessa(x, y, [this](int nx, int ny) {
+            if (taysiaNaapureita_[nx][ny]++ == 0)
+                --vapaita_;
+        });
+    }
+
+private:
+    std::array<std::array<int, Koko>, Koko> taysiaNaapureita_{};
+    int vapaita_ = Koko * Koko;
+};
+
+void PiirraKaikki(const Ruudukko& ruudut, Piirto& piirto) {
+    for (int x = 0; x < Koko; ++x)
+        for (int y = 0; y < Koko; ++y)
+            piirto.PiirraRuutu(ruudut[x][y], x * RuudunKoko, y * RuudunKoko);
+}
+
+} // namespace
+
+bool NaapuriTaynna(const Ruudukko& ruudut, int x, int y) {
+    bool taynna = false;
+    NaapuritJarjestyksessa(x, y, [&](int nx, int ny) { taynna = taynna || ruudut[nx][ny] >= Taysi; });
+    return taynna;
+}
+
+bool SiirtoLaillinen(const Ruudukko& ruudut, int x, int y) {
+    bool laillinen = true;
+    NaapuritJarjestyksessa(x, y, [&](int nx, int ny) { laillinen = laillinen && ruudut[nx][ny] != 0; });
+    return laillinen;
+}
+
+void ArvoLauta(Ruudukko& ruudut, int n, Piirto& piirto) {
+    for (auto& sarake : ruudut)
+        sarake.fill(0);
+    Valinnat valinnat;
+    for (int kierros = 0; kierros < n && valinnat.JotainJaljella(); ++kierros) {
+        int x = 0;
+        int y = 0;
+        do {
+            x = Arvo(Koko);
+            y = Arvo(Koko);
+        } while (NaapuriTaynna(ruudut, x, y));
+        NaapuritJarjestyksessa(x, y, [&](int nx, int ny) {
+            if (++ruudut[nx][ny] == Taysi)
+                valinnat.Tayttyi(nx, ny);
+        });
+    }
+    PiirraKaikki(ruudut, piirto);
+    piirto.PaivitaLauta();
+}
+
+void Napauta(Ruudukko& ruudut, int x, int y, Piirto& piirto) {
+    NaapuritJarjestyksessa(x, y, [&](int nx, int ny) {
+        --ruudut[nx][ny];
+        piirto.PiirraRuutu(ruudut[nx][ny], nx * RuudunKoko, ny * RuudunKoko);
+    });
+}
+
+Tilanne Laske(const Ruudukko& ruudut) {
+    int eiTyhjia = 0;
+    int laillisia = 0;
+    for (int x = 0; x < Koko; ++x) {
+        for (int y = 0; y < Koko; ++y) {
+            eiTyhjia += ruudut[x][y] != 0;
+            laillisia += SiirtoLaillinen(ruudut, x, y);
+        }
+    }
+    if (eiTyhjia == 0)
+        return Tilanne::Tyhjennetty;
+    return laillisia == 0 ? Tilanne::Jumissa : Tilanne::Kesken;
+}
+
+} // namespace lauta

@@ -1,0 +1,43 @@
+#include "TestSupport.h"
+
+#include "ui/HurjaPomppeli.h"
+#include "ui/platform/Application.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+MessageBoxCloser::MessageBoxCloser() {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+}
+
+MessageBoxCloser::~MessageBoxCloser() { timer_.stop(); }
+
+void MessageBoxCloser::Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == last_ || !box->isVisible())
+        return;
+    last_ = box;
+    texts << box->text();
+    titles << box->windowTitle();
+    icons.push_back(box->icon());
+    if (onBox)
+        onBox(box);
+    box->button(QMessageBox::Ok)->click();
+    last_ = nullptr;
+}
+
+ScratchDirectory::ScratchDirectory() : previous_(QDir::currentPath()) {
+    QDir::setCurrent(dir_.path());
+}
+
+ScratchDirectory::~ScratchDirectory() { QDir::setCurrent(previous_); }
+
+WindowSet::WindowSet() { LuoIkkunat(TheApplication()); }
+
+WindowSet::~WindowSet() { TheApplication().DestroyForms(); }
+
+TApplication& TheApplication() { return *Application; }
+
+void ProcessEvents() { QApplication::processEvents(QEventLoop::AllEvents); }

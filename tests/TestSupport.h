@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDir>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+class TApplication;
+
+// Dismisses every modal message box as soon as it is open, pressing its OK button, and
+// records what each said. `onBox` runs while the box is still open.
+class MessageBoxCloser {
+public:
+    MessageBoxCloser();
+    ~MessageBoxCloser();
+
+    QStringList texts;
+    QStringList titles;
+    std::vector<QMessageBox::Icon> icons;
+    std::function<void(QMessageBox*)> onBox;
+
+private:
+    void Poll();
+
+    QTimer timer_;
+    QMessageBox* last_ = nullptr;
+};
+
+// Runs the test in a fresh, empty working directory, so that the score file of one test
+// never reaches another. The previous directory comes back at the end.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QString previous_;
+    QTemporaryDir dir_;
+};
+
+// The five windows of the program, created the way the program creates them, and
+// destroyed at the end of the test.
+class WindowSet {
+public:
+    WindowSet();
+    ~WindowSet();
+};
+
+TApplication& TheApplication();
+
+// Lets the event loop run until nothing is pending.
+void ProcessEvents();

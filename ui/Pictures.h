@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <vector>
+
+// The game's pictures, embedded in the program. On a screen scaled by two or more each is
+// loaded from its double-resolution drawing, so it stays crisp.
+
+// A picture by its file name without extension, e.g. "portrait".
+QImage LoadPicture(const QString& name);
+
+// The eleven tile pictures, image v for a tile of value v.
+std::vector<QImage> TilePictures();
+
+// The board's empty grid: 12 x 12 blank cells, 360 x 360 pixels, at the screen's depth.
+QImage EmptyBoardPicture();
+
+// The program's icon, at every size it is drawn in.
+QIcon ProgramIcon();

@@ -1,0 +1,3 @@
+#include "ui/HurjaPomppeli.h"
+
+int main(int argc, char** argv) { return HurjaPomppeli(argc, argv); }

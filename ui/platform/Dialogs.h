@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// A modal box with one OK button and the application title as its caption, centred on the
+// screen. It returns when the player dismisses it. While it is open the program's other
+// windows take no input, but timers keep ticking and windows keep repainting.
+void ShowMessage(const QString& text);
+
+// The same box with an error icon, for a failure that escaped a handler. A full stop is
+// appended to the message.
+void ShowErrorBox(const QString& message);
