@@ -66,6 +66,9 @@ public:
     std::int32_t Aikaraja = 0;
     std::int32_t AikarajaPaalla = 0;
     std::int32_t AikarajanBonus = 0;
+    // The score that TarkistaEnnatys ranked at Sija, waiting in the name window for its name.
+    // Kept apart from Pisteet, which a game started meanwhile counts up again.
+    std::int32_t EnnatysPisteet = 0;
 
     void ArvoLauta(int n);
     int NaapuriTaynna(int x, int y) const;
