@@ -1,5 +1,6 @@
 #include "game/Arpa.h"
 #include "game/Lauta.h"
+#include "GeneratorReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -35,29 +36,6 @@ Ruudukko Taynna(int arvo) {
     for (auto& sarake : r)
         sarake.fill(arvo);
     return r;
-}
-
-// The generator again, recording the cells it chose, by replaying the same draws.
-std::vector<std::pair<int, int>> Valinnat(std::uint32_t siemen, int n) {
-    AsetaSiemen(siemen);
-    Ruudukko r{};
-    std::vector<std::pair<int, int>> valitut;
-    for (int i = 0; i < n; ++i) {
-        bool vapaita = false;
-        for (int x = 0; x < Koko; ++x)
-            for (int y = 0; y < Koko; ++y)
-                vapaita = vapaita || !lauta::NaapuriTaynna(r, x, y);
-        if (!vapaita)
-            break;
-        int x, y;
-        do {
-            x = Arvo(Koko);
-            y = Arvo(Koko);
-        } while (lauta::NaapuriTaynna(r, x, y));
-        lauta::NaapuritJarjestyksessa(x, y, [&](int nx, int ny) { ++r[nx][ny]; });
-        valitut.emplace_back(x, y);
-    }
-    return valitut;
 }
 
 } // namespace
@@ -102,7 +80,7 @@ TEST(Lauta, NoTapsGiveAnEmptyBoardDrawnWhole) {
 
 TEST(Lauta, OneTapRaisesExactlyTheNeighboursOfTheChosenCell) {
     for (std::uint32_t siemen = 0; siemen < 200; ++siemen) {
-        const auto valinta = Valinnat(siemen, 1).at(0);
+        const auto valinta = GeneratorChoices(siemen, 1).at(0);
         AsetaSiemen(siemen);
         Ruudukko r{};
         PiirtoLoki loki;
@@ -137,7 +115,7 @@ TEST(Lauta, HugeLevelsStopAtSaturationWithinTheCap) {
 TEST(Lauta, EveryBoardClearsByReplayingItsReverseTaps) {
     for (int n : {1, 15, 30, 45, 360, 2147483647}) {
         const std::uint32_t siemen = 1000 + static_cast<std::uint32_t>(n % 97);
-        const auto valitut = Valinnat(siemen, n);
+        const auto valitut = GeneratorChoices(siemen, n);
         AsetaSiemen(siemen);
         Ruudukko r{};
         PiirtoLoki loki;

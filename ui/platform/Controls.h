@@ -132,6 +132,8 @@ public:
     bool Enabled() const { return timer_.isActive(); }
     void SetEnabled(bool enabled);
     int Interval() const { return timer_.interval(); }
+    // Milliseconds to the next tick, or -1 when disabled.
+    int RemainingTime() const { return timer_.remainingTime(); }
 
     TNotifyEvent OnTimer;
 

@@ -1,0 +1,8 @@
+#!/bin/sh
+# Builds the picture generator in build-assetgen/ and redraws every picture
+# of the game, with its resource list, into ui/assets/.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cmake -S "$root/tools/assetgen" -B "$root/build-assetgen" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$root/build-assetgen" -j2
+"$root/build-assetgen/assetgen" "$root/ui/assets"
