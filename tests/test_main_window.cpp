@@ -1,0 +1,183 @@
+// Start-up, the window set and the main window's layout.
+#include "TestSupport.h"
+
+#include "game/PomppeliMain.h"
+#include "scores/PomppeliNewscore.h"
+#include "scores/frmScores.h"
+#include "ui/Pictures.h"
+#include "ui/PomppeliAsetus.h"
+#include "ui/PomppeliHelp.h"
+#include "ui/platform/Application.h"
+
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    ScratchDirectory scratch;
+    WindowSet windows;
+};
+
+} // namespace
+
+TEST_F(MainWindow, StartUpCreatesFiveHiddenWindowsWithTheMainOneFirst) {
+    EXPECT_EQ(TheApplication().Title(), QStringLiteral("Hehkuvainen HurjaPomppeli -peli"));
+    EXPECT_EQ(TheApplication().MainForm(), frmPomppeli);
+    const std::vector<std::pair<QWidget*, QString>> windows = {
+        {frmPomppeli, QStringLiteral("Hehkuvainen HurjaPomppeli -peli")},
+        {frmHighscore, QStringLiteral("Parhaat pelisarjat")},
+        {frmNewscore, QStringLiteral("Pääsit listalle!")},
+        {frmAsetus, QStringLiteral("Yksittäisen pelin asetukset")},
+        {frmHelp, QStringLiteral("Peliohjeet")},
+    };
+    for (const auto& [window, caption] : windows) {
+        ASSERT_NE(window, nullptr) << caption.toStdString();
+        EXPECT_EQ(window->windowTitle(), caption);
+        EXPECT_FALSE(window->isVisible()) << caption.toStdString();
+        EXPECT_EQ(window->palette().color(QPalette::Window), QColor(170, 170, 187));
+        EXPECT_FALSE(window->windowIcon().isNull());
+    }
+    EXPECT_FALSE(TheApplication().windowIcon().isNull());
+}
+
+TEST_F(MainWindow, OpensAtItsDesignedPlaceWithTheDesignedClientArea) {
+    frmPomppeli->Show();
+    EXPECT_EQ(frmPomppeli->pos(), QPoint(187, 119));
+    EXPECT_EQ(frmPomppeli->size(), QSize(573, 453));
+    EXPECT_EQ(frmPomppeli->font().pixelSize(), 16);
+    for (QWidget* window : {static_cast<QWidget*>(frmHighscore), static_cast<QWidget*>(frmNewscore),
+                            static_cast<QWidget*>(frmAsetus), static_cast<QWidget*>(frmHelp)})
+        EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, ComponentsStandWhereTheLayoutPutsThem) {
+    struct Row {
+        QWidget* widget;
+        QRect bounds;
+        QString caption;
+        int fontHeight;
+    };
+    TfrmPomppeli* f = frmPomppeli;
+    const std::vector<Row> rows = {
+        {f->Shape1, {8, 72, 377, 377}, {}, 0},
+        {f->Bevel1, {8, 72, 377, 377}, {}, 0},
+        {f->imLauta, {16, 80, 360, 360}, {}, 0},
+        {f->Image2, {528, 416, 32, 32}, {}, 0},
+        {f->Shape2, {8, 4, 377, 61}, {}, 0},
+        {f->Bevel2, {8, 4, 377, 61}, {}, 0},
+        {f->lblOtsake1, {16, 16, 114, 42}, QStringLiteral("Pisteitä:"), 37},
+        {f->lblScore, {136, 16, 73, 42}, QStringLiteral("0"), 37},
+        {f->btnUusiPeli, {400, 8, 161, 41}, QStringLiteral("Uusi pelisarja"), 16},
+        {f->btnCustomPeli, {400, 64, 161, 41}, QStringLiteral("Yksittäinen peli"), 16},
+        {f->btnUlos, {400, 288, 161, 41}, QStringLiteral("Ulos"), 16},
+        {f->btnHelp, {400, 232, 161, 41}, QStringLiteral("Apua"), 16},
+        {f->btnHighscore, {400, 176, 161, 41}, QStringLiteral("Parhaat pelisarjat"), 16},
+        {f->btnAsetus, {400, 120, 161, 41}, QStringLiteral("Asetukset"), 16},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.widget->geometry(), row.bounds) << row.caption.toStdString();
+        if (auto* label = dynamic_cast<TLabel*>(row.widget)) {
+            EXPECT_EQ(label->Caption(), row.caption);
+        }
+        if (auto* button = dynamic_cast<QPushButton*>(row.widget)) {
+            EXPECT_EQ(button->text(), row.caption);
+        }
+        if (row.fontHeight) {
+            EXPECT_EQ(row.widget->font().pixelSize(), row.fontHeight);
+        }
+    }
+    // The countdown's labels were greyed at creation, which sizes them to their text.
+    EXPECT_EQ(f->lblOtsake2->Caption(), QStringLiteral("Aikaa:"));
+    EXPECT_EQ(f->lblOtsake2->pos(), QPoint(208, 16));
+    EXPECT_EQ(f->lblAika->pos(), QPoint(304, 16));
+    EXPECT_EQ(f->lblOtsake2->FontColor(), QColor(128, 128, 128));
+    EXPECT_EQ(f->lblAika->FontColor(), QColor(128, 128, 128));
+    EXPECT_EQ(f->ilKivet->Count(), 11);
+    EXPECT_FALSE(f->tmrAika->Enabled());
+    EXPECT_EQ(f->tmrAika->Interval(), 1000);
+}
+
+TEST_F(MainWindow, LaterComponentsLieOverEarlierOnesAndButtonsOverAll) {
+    TfrmPomppeli* f = frmPomppeli;
+    const QList<QObject*> order = f->children();
+    auto before = [&](QObject* a, QObject* b) { return order.indexOf(a) < order.indexOf(b); };
+    EXPECT_TRUE(before(f->Shape1, f->Bevel1));
+    EXPECT_TRUE(before(f->Bevel1, f->imLauta));
+    EXPECT_TRUE(before(f->Shape2, f->Bevel2));
+    EXPECT_TRUE(before(f->Bevel2, f->lblOtsake1));
+    EXPECT_TRUE(before(f->lblScore, f->lblOtsake2)) << "lblOtsake2 overlaps lblScore by a pixel";
+    EXPECT_TRUE(before(f->lblAika, f->btnUusiPeli));
+}
+
+TEST_F(MainWindow, TabOrderIsNotTheOrderOnScreen) {
+    TfrmPomppeli* f = frmPomppeli;
+    const std::vector<QWidget*> expected = {f->btnUusiPeli, f->btnCustomPeli, f->btnUlos,
+                                            f->btnHelp,     f->btnHighscore,  f->btnAsetus};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QWidget* next = expected[i]->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, expected[(i + 1) % expected.size()]) << i;
+    }
+}
+
+TEST_F(MainWindow, BoardShowsTheEmptyGridBeforeTheFirstGame) {
+    const QImage cell = LoadPicture(QStringLiteral("board-cell"));
+    ASSERT_EQ(cell.size(), QSize(30, 30));
+    const QImage& board = frmPomppeli->imLauta->Picture();
+    ASSERT_EQ(board.size(), QSize(360, 360));
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 360; ++x)
+            ASSERT_EQ(board.pixel(x, y), cell.pixel(x % 30, y % 30)) << x << "," << y;
+    EXPECT_EQ(board.pixelColor(15, 15), QColor(192, 192, 192)) << "a blank cell is silver";
+    EXPECT_EQ(board.pixelColor(1, 0), QColor(128, 128, 128)) << "its sunken edge";
+}
+
+TEST_F(MainWindow, IconPictureIsTheProgramIcon) {
+    const QImage icon = LoadPicture(QStringLiteral("icon"));
+    EXPECT_EQ(frmPomppeli->Image2->Picture(), icon);
+    EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0) << "transparent background";
+}
+
+TEST_F(MainWindow, VersionBoxOpensOnALeftClickOfTheIconOnly) {
+    frmPomppeli->Show();
+    MessageBoxCloser boxes;
+    QTest::mouseClick(frmPomppeli->Image2, Qt::RightButton, {}, {10, 10});
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    QTest::mouseClick(frmPomppeli->Image2, Qt::LeftButton, {}, {10, 10});
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Hehkuvainen HurjaPomppeli -peli 1.0")));
+    EXPECT_EQ(boxes.titles[0], QStringLiteral("Hehkuvainen HurjaPomppeli -peli"));
+}
+
+TEST_F(MainWindow, ResizingMovesNothing) {
+    frmPomppeli->Show();
+    const QRect board = frmPomppeli->imLauta->geometry();
+    const QRect button = frmPomppeli->btnUlos->geometry();
+    frmPomppeli->resize(900, 700);
+    ProcessEvents();
+    EXPECT_EQ(frmPomppeli->imLauta->geometry(), board);
+    EXPECT_EQ(frmPomppeli->btnUlos->geometry(), button);
+}
+
+// "Ulos", the close box and the window manager's close all save the scores and end the
+// event loop with 0.
+TEST_F(MainWindow, UlosSavesTheScoreFileAndEndsTheProgram) {
+    frmPomppeli->Show();
+    QTimer::singleShot(0, [] { QTest::mouseClick(frmPomppeli->btnUlos, Qt::LeftButton); });
+    EXPECT_EQ(TheApplication().exec(), 0);
+    EXPECT_TRUE(QFile::exists(scratch.file(QStringLiteral("Pomppeli.scr"))));
+    EXPECT_TRUE(frmPomppeli->isVisible()) << "the main window is not hidden first";
+    for (const auto& name : frmPomppeli->ParhaatNimet)
+        EXPECT_EQ(name, nullptr) << "the name buffers are released";
+}
+
+TEST_F(MainWindow, TheCloseBoxTakesTheSamePath) {
+    frmPomppeli->Show();
+    QTimer::singleShot(0, [] { frmPomppeli->close(); });
+    EXPECT_EQ(TheApplication().exec(), 0);
+    EXPECT_TRUE(QFile::exists(scratch.file(QStringLiteral("Pomppeli.scr"))));
+}
