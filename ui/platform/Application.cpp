@@ -17,10 +17,6 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
-void TApplication::SetTitle(const QString& title) { setApplicationDisplayName(title); }
-
-QString TApplication::Title() const { return applicationDisplayName(); }
-
 void TApplication::Adopt(TForm* form, std::function<void()> clearReference) {
     forms_.push_back({form, std::move(clearReference)});
     if (!mainForm_) {

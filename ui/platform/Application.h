@@ -15,8 +15,10 @@ public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
-    void SetTitle(const QString& title);
-    QString Title() const;
+    // The program's title: the caption of every message box. It is kept apart from Qt's
+    // application display name, which the desktop would append to every window's caption.
+    void SetTitle(const QString& title) { title_ = title; }
+    QString Title() const { return title_; }
 
     // Allocates a window into its global reference, builds its components and runs its
     // creation handler. The first window created is the main window; closing it ends the
@@ -55,6 +57,7 @@ private:
     void Adopt(TForm* form, std::function<void()> clearReference);
 
     std::vector<Created> forms_;
+    QString title_;
     TForm* mainForm_ = nullptr;
 };
 

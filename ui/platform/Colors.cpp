@@ -7,6 +7,11 @@ QColor WindowTextColor() { return QApplication::palette().color(QPalette::Window
 
 QFont DesignFont(const char* family, int characterHeight, bool bold) {
     QFont font(QString::fromLatin1(family));
+    // Where the designed face is missing, a face of about its widths keeps hand-broken lines
+    // and fitted captions within their boxes; the system's default sans is much wider.
+    if (qstrcmp(family, "MS Sans Serif") == 0)
+        font.setFamilies(
+            {font.family(), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPixelSize(characterHeight);
     font.setBold(bold);
     return font;

@@ -41,13 +41,13 @@ public:
     QColor FontColor() const { return fontColor_; }
     void SetFontColor(const QColor& color);
     void SetFont(const QFont& font);
+    // Sizes the label to its text now, keeping its left edge.
+    void AutoSize();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void AutoSize();
-
     QString caption_;
     QColor fontColor_;
     QColor background_;
@@ -152,6 +152,10 @@ public:
     void SetPosition(int position) { setValue(position); }
 
     TNotifyEvent OnChange;
+
+protected:
+    // Left, Up and Page Up move towards Min; Right, Down and Page Down towards Max.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A two-state check box on an opaque background. Setting its state runs OnClick, inside

@@ -22,7 +22,7 @@ protected:
 };
 
 void ShowModalBox(QMessageBox::Icon icon, const QString& text) {
-    CentredBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    CentredBox box(icon, Application ? Application->Title() : QString(), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

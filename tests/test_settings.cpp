@@ -1,0 +1,840 @@
+// The settings window of a single game: its layout, loading the main window's fields into
+// the controls, writing every move of the player back at once, and how opening and closing
+// it interlock with the main window's "Yksittäinen peli".
+#include "TestSupport.h"
+
+#include "game/PomppeliMain.h"
+#include "ui/platform/Colors.h"
+#include "ui/PomppeliAsetus.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include <climits>
+#include <optional>
+#include <ostream>
+
+// Readable failure messages for texts.
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QColor kGrey = ColorFromValue(clGray);
+const QColor kBlack = ColorFromValue(clBlack);
+
+// The four single-game fields of the main window.
+struct Settings {
+    int Taso;
+    int Aikaraja;
+    int AikarajanBonus;
+    int AikarajaPaalla;
+};
+
+void Store(const Settings& s) {
+    frmPomppeli->Taso = s.Taso;
+    frmPomppeli->Aikaraja = s.Aikaraja;
+    frmPomppeli->AikarajanBonus = s.AikarajanBonus;
+    frmPomppeli->AikarajaPaalla = s.AikarajaPaalla;
+}
+
+Settings Stored() {
+    return {frmPomppeli->Taso, frmPomppeli->Aikaraja, frmPomppeli->AikarajanBonus,
+            frmPomppeli->AikarajaPaalla};
+}
+
+bool operator==(const Settings& a, const Settings& b) {
+    return a.Taso == b.Taso && a.Aikaraja == b.Aikaraja && a.AikarajanBonus == b.AikarajanBonus &&
+           a.AikarajaPaalla == b.AikarajaPaalla;
+}
+
+std::ostream& operator<<(std::ostream& out, const Settings& s) {
+    return out << "{Taso " << s.Taso << ", Aikaraja " << s.Aikaraja << ", AikarajanBonus "
+               << s.AikarajanBonus << ", AikarajaPaalla " << s.AikarajaPaalla << "}";
+}
+
+// Where a part of a scroll bar (arrow, trough, thumb) lies in its current state.
+QRect PartOf(const QScrollBar* bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// A fresh start without a score file, the main window shown, and every change and click
+// handler of the settings window wrapped so that a test sees which of them ran, in order.
+class SettingsWindow : public testing::Test {
+protected:
+    SettingsWindow() {
+        Watch(frmAsetus->scrlTaso->OnChange, "MuutaTaso");
+        Watch(frmAsetus->scrlAika->OnChange, "MuutaAika");
+        Watch(frmAsetus->scrlLisaaika->OnChange, "MuutaLisaaika");
+        Watch(frmAsetus->cbAikaraja->OnClick, "Varmista");
+        frmPomppeli->Show();
+        ProcessEvents();
+    }
+
+    void Watch(TNotifyEvent& event, const char* name) {
+        event = [this, inner = event, name](TObject* sender) {
+            runs << QString::fromLatin1(name);
+            inner(sender);
+        };
+    }
+
+    static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    static void OpenSettings() {
+        Click(frmPomppeli->btnAsetus);
+        ProcessEvents();
+    }
+
+    // A key as the player types it: to whichever control has the focus.
+    static void Press(Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    }
+
+    static void FocusOn(QWidget* control) {
+        control->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+    }
+
+    static void ExpectMainLabelsColoured(const QColor& colour) {
+        EXPECT_EQ(frmPomppeli->lblOtsake2->FontColor(), colour);
+        EXPECT_EQ(frmPomppeli->lblAika->FontColor(), colour);
+    }
+
+    ScratchDirectory scratch_;
+    WindowSet windows_;
+    MessageBoxCloser boxes_;
+    QStringList runs;
+};
+
+// ---- Layout
+
+TEST_F(SettingsWindow, WindowHasItsDesignedFrameColourAndFont) {
+    EXPECT_FALSE(frmAsetus->isVisible());
+    EXPECT_EQ(frmAsetus->windowTitle(), QStringLiteral("Yksittäisen pelin asetukset"));
+    EXPECT_EQ(frmAsetus->pos(), QPoint(206, 111));
+    EXPECT_EQ(frmAsetus->size(), QSize(359 - 8, 339 - 27)); // outer bounds less the frame
+    EXPECT_EQ(frmAsetus->palette().color(QPalette::Window), QColor(170, 170, 187));
+    EXPECT_EQ(frmAsetus->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(frmAsetus->font().pixelSize(), 19);
+    EXPECT_FALSE(frmAsetus->font().bold());
+}
+
+TEST_F(SettingsWindow, ComponentsAreCreatedInDesignOrderAtTheirBounds) {
+    TfrmAsetus& f = *frmAsetus;
+    const struct {
+        QWidget* widget;
+        QRect bounds;
+    } design[] = {
+        {f.Shape1, {16, 16, 321, 153}},     {f.Shape2, {16, 184, 321, 65}},
+        {f.Bevel2, {16, 184, 321, 65}},     {f.Bevel1, {16, 16, 321, 153}},
+        {f.lblOtsake1, {24, 192, 166, 21}}, {f.lblOtsake2, {24, 56, 92, 21}},
+        {f.lblOtsake3, {24, 112, 125, 21}}, {f.lblAika, {24, 80, 14, 31}},
+        {f.lblTaso, {24, 216, 14, 31}},     {f.lblLisaaika, {24, 136, 14, 31}},
+        {f.cbAikaraja, {24, 24, 97, 17}},   {f.scrlAika, {72, 88, 257, 16}},
+        {f.scrlTaso, {72, 224, 257, 16}},   {f.scrlLisaaika, {72, 144, 257, 16}},
+        {f.btnOk, {104, 264, 153, 33}},
+    };
+    // Children stack in the order they were created: the later paints over the earlier.
+    QList<QWidget*> created;
+    for (QObject* child : f.children())
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            created << widget;
+    ASSERT_EQ(created.size(), static_cast<qsizetype>(std::size(design)));
+    for (std::size_t i = 0; i < std::size(design); ++i) {
+        SCOPED_TRACE(i);
+        QWidget* widget = design[i].widget;
+        EXPECT_EQ(created[static_cast<qsizetype>(i)], widget);
+        if (auto* label = dynamic_cast<TLabel*>(widget)) {
+            // A label keeps its designed corner and sizes itself to its caption.
+            const QFontMetrics metrics(label->font());
+            EXPECT_EQ(label->pos(), design[i].bounds.topLeft());
+            EXPECT_GE(label->width(), metrics.horizontalAdvance(label->Caption()));
+            EXPECT_GE(label->height(), metrics.height());
+        } else {
+            EXPECT_EQ(widget->geometry(), design[i].bounds);
+        }
+    }
+}
+
+TEST_F(SettingsWindow, LabelsCarryTheirCaptionsAndFonts) {
+    TfrmAsetus& f = *frmAsetus;
+    const struct {
+        TLabel* label;
+        const char* caption;
+        int pixelSize;
+        bool bold;
+    } labels[] = {
+        {f.lblOtsake1, "Painalluksia ratkaisuun", 19, false},
+        {f.lblOtsake2, "Aikaa alussa", 19, false},
+        {f.lblOtsake3, "Lisäaikaa/näpäys", 19, false},
+        {f.lblAika, "0", 27, true},
+        {f.lblTaso, "0", 27, true},
+        {f.lblLisaaika, "0", 27, true},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.caption);
+        EXPECT_EQ(l.label->Caption(), QString::fromUtf8(l.caption));
+        EXPECT_EQ(l.label->font().family(), QStringLiteral("Times New Roman"));
+        EXPECT_EQ(l.label->font().pixelSize(), l.pixelSize);
+        EXPECT_EQ(l.label->font().bold(), l.bold);
+        EXPECT_EQ(l.label->FontColor(), WindowTextColor());
+    }
+}
+
+TEST_F(SettingsWindow, BarsCheckBoxAndButtonHaveTheirDesignSettings) {
+    TfrmAsetus& f = *frmAsetus;
+    const struct {
+        TScrollBar* bar;
+        int min, max, smallChange, largeChange;
+    } bars[] = {
+        {f.scrlAika, 0, 600, 1, 30},
+        {f.scrlTaso, 15, 250, 1, 15},
+        {f.scrlLisaaika, 0, 60, 1, 5},
+    };
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.max);
+        EXPECT_EQ(b.bar->orientation(), Qt::Horizontal);
+        EXPECT_EQ(b.bar->minimum(), b.min);
+        EXPECT_EQ(b.bar->maximum(), b.max);
+        EXPECT_EQ(b.bar->singleStep(), b.smallChange);
+        EXPECT_EQ(b.bar->pageStep(), b.largeChange);
+        EXPECT_EQ(b.bar->Position(), b.min);
+    }
+    EXPECT_EQ(f.cbAikaraja->text(), QStringLiteral("Aikaraja"));
+    EXPECT_FALSE(f.cbAikaraja->Checked());
+    EXPECT_FALSE(f.cbAikaraja->isTristate());
+    EXPECT_EQ(f.btnOk->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(f.btnOk->isDefault());
+    EXPECT_FALSE(f.btnOk->autoDefault());
+}
+
+TEST_F(SettingsWindow, PanelsAreFramedByALoweredBevel) {
+    const QImage image = frmAsetus->grab().toImage();
+    const QColor panel(153, 153, 187), shadow(128, 128, 128), highlight(255, 255, 255);
+    const struct {
+        QPoint at;
+        QColor colour;
+    } pixels[] = {
+        {{8, 8}, QColor(170, 170, 187)}, // the window outside the panels
+        {{200, 60}, panel},              // inside the upper panel
+        {{300, 200}, panel},             // inside the lower panel
+        {{16, 16}, shadow},
+        {{200, 16}, shadow},
+        {{16, 100}, shadow},
+        {{336, 100}, highlight},
+        {{200, 168}, highlight},
+        {{336, 168}, highlight},
+        {{16, 184}, shadow},
+        {{336, 248}, highlight},
+    };
+    for (const auto& p : pixels) {
+        SCOPED_TRACE(testing::Message() << p.at.x() << "," << p.at.y());
+        EXPECT_EQ(image.pixelColor(p.at), p.colour);
+    }
+}
+
+// ---- Loading the fields at the first showing
+
+struct FirstShowing {
+    const char* name;
+    std::optional<Settings> stored; // none: as loaded at a start without a score file
+    int barTaso, barAika, barLisaaika;
+    Settings after;
+    const char *captionTaso, *captionAika, *captionLisaaika;
+    QStringList runs;
+    QColor mainLabels;
+};
+
+void PrintTo(const FirstShowing& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FirstShowingTest : public SettingsWindow, public testing::WithParamInterface<FirstShowing> {};
+
+TEST_P(FirstShowingTest, LoadsTheFieldsIntoTheControls) {
+    const FirstShowing& c = GetParam();
+    if (c.stored)
+        Store(*c.stored);
+
+    OpenSettings();
+
+    TfrmAsetus& f = *frmAsetus;
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_EQ(Stored(), c.after);
+    EXPECT_EQ(f.scrlTaso->Position(), c.barTaso);
+    EXPECT_EQ(f.scrlAika->Position(), c.barAika);
+    EXPECT_EQ(f.scrlLisaaika->Position(), c.barLisaaika);
+    EXPECT_EQ(f.cbAikaraja->Checked(), c.after.AikarajaPaalla == 1);
+    ExpectMainLabelsColoured(c.mainLabels);
+    const struct {
+        TLabel* label;
+        const char* caption;
+    } values[] = {
+        {f.lblTaso, c.captionTaso}, {f.lblAika, c.captionAika}, {f.lblLisaaika, c.captionLisaaika}};
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.caption);
+        EXPECT_EQ(v.label->Caption(), QString::fromLatin1(v.caption));
+        // The label grows to the right to hold its number.
+        EXPECT_EQ(v.label->x(), 24);
+        EXPECT_GE(v.label->width(),
+                  QFontMetrics(v.label->font()).horizontalAdvance(v.label->Caption()));
+    }
+}
+
+const QStringList kAllBars{"MuutaTaso", "MuutaLisaaika", "MuutaAika"};
+
+INSTANTIATE_TEST_SUITE_P(Settings, FirstShowingTest,
+                         testing::Values(FirstShowing{"NoScoreFile",
+                                                      std::nullopt,
+                                                      60,
+                                                      60,
+                                                      3,
+                                                      {60, 60, 3, 0},
+                                                      "60",
+                                                      "60",
+                                                      "3",
+                                                      kAllBars,
+                                                      kGrey},
+                                         FirstShowing{"LimitOn",
+                                                      Settings{60, 60, 3, 1},
+                                                      60,
+                                                      60,
+                                                      3,
+                                                      {60, 60, 3, 1},
+                                                      "60",
+                                                      "60",
+                                                      "3",
+                                                      kAllBars + QStringList{"Varmista"},
+                                                      kBlack},
+                                         FirstShowing{"AtDesignPositions",
+                                                      Settings{15, 0, 0, 0},
+                                                      15,
+                                                      0,
+                                                      0,
+                                                      {15, 0, 0, 0},
+                                                      "15",
+                                                      "0",
+                                                      "0",
+                                                      {},
+                                                      kGrey},
+                                         FirstShowing{"JustAboveMax",
+                                                      Settings{251, 601, 61, 0},
+                                                      250,
+                                                      600,
+                                                      60,
+                                                      {250, 600, 60, 0},
+                                                      "250",
+                                                      "600",
+                                                      "60",
+                                                      kAllBars,
+                                                      kGrey},
+                                         FirstShowing{"FarAboveMax",
+                                                      Settings{INT_MAX, 100000, 1000, 0},
+                                                      250,
+                                                      600,
+                                                      60,
+                                                      {250, 600, 60, 0},
+                                                      "250",
+                                                      "600",
+                                                      "60",
+                                                      kAllBars,
+                                                      kGrey},
+                                         FirstShowing{"BelowMin",
+                                                      Settings{10, -5, -1, 0},
+                                                      15,
+                                                      0,
+                                                      0,
+                                                      {10, -5, -1, 0},
+                                                      "10",
+                                                      "-5",
+                                                      "-1",
+                                                      {},
+                                                      kGrey},
+                                         FirstShowing{"FarBelowMin",
+                                                      Settings{INT_MIN, INT_MIN, INT_MIN, 0},
+                                                      15,
+                                                      0,
+                                                      0,
+                                                      {INT_MIN, INT_MIN, INT_MIN, 0},
+                                                      "-2147483648",
+                                                      "-2147483648",
+                                                      "-2147483648",
+                                                      {},
+                                                      kGrey},
+                                         FirstShowing{"StoredFlagTwo",
+                                                      Settings{60, 60, 3, 2},
+                                                      60,
+                                                      60,
+                                                      3,
+                                                      {60, 60, 3, 1},
+                                                      "60",
+                                                      "60",
+                                                      "3",
+                                                      kAllBars + QStringList{"Varmista"},
+                                                      kBlack},
+                                         FirstShowing{"StoredFlagNegative",
+                                                      Settings{60, 60, 3, -1},
+                                                      60,
+                                                      60,
+                                                      3,
+                                                      {60, 60, 3, 1},
+                                                      "60",
+                                                      "60",
+                                                      "3",
+                                                      kAllBars + QStringList{"Varmista"},
+                                                      kBlack}),
+                         [](const testing::TestParamInfo<FirstShowing>& info) {
+                             return info.param.name;
+                         });
+
+// ---- Later showings
+
+TEST_F(SettingsWindow, LaterShowingWithUnchangedValuesOnlySetsTheCaptions) {
+    OpenSettings();
+    Click(frmAsetus->btnOk);
+    ASSERT_FALSE(frmAsetus->isVisible());
+    for (TLabel* label : {frmAsetus->lblTaso, frmAsetus->lblAika, frmAsetus->lblLisaaika})
+        label->SetCaption(QStringLiteral("?"));
+    runs.clear();
+
+    OpenSettings();
+
+    EXPECT_TRUE(frmAsetus->isVisible());
+    EXPECT_EQ(runs, QStringList());
+    EXPECT_EQ(Stored(), (Settings{60, 60, 3, 0}));
+    EXPECT_EQ(frmAsetus->lblTaso->Caption(), QStringLiteral("60"));
+    EXPECT_EQ(frmAsetus->lblAika->Caption(), QStringLiteral("60"));
+    EXPECT_EQ(frmAsetus->lblLisaaika->Caption(), QStringLiteral("3"));
+}
+
+TEST_F(SettingsWindow, HiddenWindowKeepsItsControlsUntilTheNextShowingReloadsThem) {
+    OpenSettings();
+    frmAsetus->Close();
+    Store({100, 45, 3, 1});
+    EXPECT_EQ(frmAsetus->scrlTaso->Position(), 60);
+    EXPECT_EQ(frmAsetus->scrlAika->Position(), 60);
+    EXPECT_FALSE(frmAsetus->cbAikaraja->Checked());
+    runs.clear();
+
+    OpenSettings();
+
+    EXPECT_EQ(runs, (QStringList{"MuutaTaso", "MuutaAika", "Varmista"}));
+    EXPECT_EQ(frmAsetus->scrlTaso->Position(), 100);
+    EXPECT_EQ(frmAsetus->lblAika->Caption(), QStringLiteral("45"));
+    EXPECT_TRUE(frmAsetus->cbAikaraja->Checked());
+    ExpectMainLabelsColoured(kBlack);
+}
+
+TEST_F(SettingsWindow, OpeningAgainWhileOpenReloadsNothing) {
+    OpenSettings();
+    Store({100, 200, 10, 1});
+    runs.clear();
+
+    OpenSettings();
+
+    EXPECT_TRUE(frmAsetus->isVisible());
+    EXPECT_EQ(runs, QStringList());
+    EXPECT_EQ(Stored(), (Settings{100, 200, 10, 1}));
+    EXPECT_EQ(frmAsetus->scrlTaso->Position(), 60);
+    EXPECT_EQ(frmAsetus->lblTaso->Caption(), QStringLiteral("60"));
+    EXPECT_FALSE(frmAsetus->cbAikaraja->Checked());
+    EXPECT_FALSE(frmPomppeli->btnCustomPeli->isEnabled());
+    EXPECT_TRUE(frmPomppeli->btnAsetus->isEnabled());
+}
+
+TEST_F(SettingsWindow, ValueBelowMinStaysUntilTheBarReallyMoves) {
+    Store({10, 60, 3, 0});
+    OpenSettings();
+    FocusOn(frmAsetus->scrlTaso);
+    runs.clear();
+
+    Press(Qt::Key_Left); // a step towards Min, swallowed by the clamp
+    EXPECT_EQ(runs, QStringList());
+    EXPECT_EQ(frmPomppeli->Taso, 10);
+    EXPECT_EQ(frmAsetus->lblTaso->Caption(), QStringLiteral("10"));
+
+    Press(Qt::Key_Right);
+    EXPECT_EQ(runs, QStringList{"MuutaTaso"});
+    EXPECT_EQ(frmPomppeli->Taso, 16);
+    EXPECT_EQ(frmAsetus->lblTaso->Caption(), QStringLiteral("16"));
+}
+
+// ---- Opening and closing
+
+enum class CloseBy { OkClicked, OkByEnter, CloseBox, CloseCall };
+
+struct Closing {
+    const char* name;
+    CloseBy how;
+};
+
+void PrintTo(const Closing& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClosingTest : public SettingsWindow,
+                    public testing::WithParamInterface<std::tuple<Closing, bool>> {
+protected:
+    static void CloseSettings(CloseBy how) {
+        switch (how) {
+        case CloseBy::OkClicked:
+            Click(frmAsetus->btnOk);
+            break;
+        case CloseBy::OkByEnter:
+            FocusOn(frmAsetus->btnOk);
+            Press(Qt::Key_Return);
+            break;
+        case CloseBy::CloseBox:
+            frmAsetus->close(); // the window system's close request
+            break;
+        case CloseBy::CloseCall:
+            frmAsetus->Close();
+            break;
+        }
+        ProcessEvents();
+    }
+};
+
+TEST_P(ClosingTest, ClosingHidesAndGivesSingleGameBackUnlessASeriesRuns) {
+    const auto [closing, seriesRuns] = GetParam();
+    if (seriesRuns)
+        Click(frmPomppeli->btnUusiPeli);
+    ASSERT_EQ(frmPomppeli->SarjaKaynnissa, seriesRuns ? 1 : 0);
+
+    OpenSettings();
+    EXPECT_FALSE(frmPomppeli->btnCustomPeli->isEnabled());
+    EXPECT_TRUE(frmPomppeli->btnAsetus->isEnabled());
+    FocusOn(frmAsetus->scrlTaso);
+    Press(Qt::Key_End);
+    runs.clear();
+
+    CloseSettings(closing.how);
+
+    EXPECT_FALSE(frmAsetus->isVisible());
+    EXPECT_EQ(frmPomppeli->btnCustomPeli->isEnabled(), !seriesRuns);
+    EXPECT_EQ(frmPomppeli->btnCustomPeli->text(), QStringLiteral("Yksittäinen peli"));
+    EXPECT_EQ(runs, QStringList());
+    // Hidden, not destroyed: the controls keep what the player set.
+    EXPECT_EQ(frmAsetus->scrlTaso->Position(), 250);
+    EXPECT_EQ(frmPomppeli->Taso, 250);
+    EXPECT_TRUE(boxes_.texts.isEmpty());
+
+    if (seriesRuns) {
+        Click(frmPomppeli->btnUusiPeli); // "Keskeytä sarja"
+        EXPECT_TRUE(frmPomppeli->btnCustomPeli->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ClosingTest,
+                         testing::Combine(testing::Values(Closing{"OkClicked", CloseBy::OkClicked},
+                                                          Closing{"OkByEnter", CloseBy::OkByEnter},
+                                                          Closing{"CloseBox", CloseBy::CloseBox},
+                                                          Closing{"CloseCall", CloseBy::CloseCall}),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<Closing, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "DuringSeries" : "NoGame");
+                         });
+
+// ---- The keyboard
+
+TEST_F(SettingsWindow, FirstActivationFocusesTheCheckBoxAndTabFollowsTheTabOrder) {
+    OpenSettings();
+    runs.clear();
+    EXPECT_TRUE(frmAsetus->isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), frmAsetus->cbAikaraja);
+
+    TfrmAsetus& f = *frmAsetus;
+    const QList<QWidget*> expected{f.scrlAika, f.scrlTaso, f.scrlLisaaika, f.btnOk, f.cbAikaraja};
+    QList<QWidget*> visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        Press(Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(runs, QStringList());
+}
+
+TEST_F(SettingsWindow, EnterAndEscapeDoNothingUnlessOkHasTheFocus) {
+    OpenSettings();
+    runs.clear();
+    TfrmAsetus& f = *frmAsetus;
+    for (QWidget* control :
+         {static_cast<QWidget*>(f.cbAikaraja), static_cast<QWidget*>(f.scrlAika),
+          static_cast<QWidget*>(f.scrlTaso), static_cast<QWidget*>(f.scrlLisaaika)}) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            SCOPED_TRACE(testing::Message()
+                         << control->metaObject()->className() << " key " << key);
+            FocusOn(control);
+            Press(key);
+            ProcessEvents();
+            EXPECT_TRUE(f.isVisible());
+        }
+    }
+    FocusOn(f.btnOk);
+    Press(Qt::Key_Escape);
+    ProcessEvents();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(runs, QStringList());
+    EXPECT_EQ(Stored(), (Settings{60, 60, 3, 0}));
+
+    Press(Qt::Key_Enter);
+    ProcessEvents();
+    EXPECT_FALSE(f.isVisible());
+}
+
+struct KeyMove {
+    const char* name;
+    TScrollBar* TfrmAsetus::*bar;
+    TLabel* TfrmAsetus::*label;
+    std::int32_t TfrmPomppeli::*field;
+    const char* handler;
+    int start;
+    Qt::Key key;
+    int expected;
+};
+
+void PrintTo(const KeyMove& m, std::ostream* out) {
+    *out << m.name;
+}
+
+class KeyMoveTest : public SettingsWindow, public testing::WithParamInterface<KeyMove> {};
+
+TEST_P(KeyMoveTest, KeyOnFocusedBarWritesThrough) {
+    const KeyMove& m = GetParam();
+    frmPomppeli->*m.field = m.start;
+    OpenSettings();
+    TScrollBar* bar = frmAsetus->*m.bar;
+    FocusOn(bar);
+    runs.clear();
+
+    Press(m.key);
+
+    EXPECT_EQ(bar->Position(), m.expected);
+    EXPECT_EQ(frmPomppeli->*m.field, m.expected);
+    EXPECT_EQ((frmAsetus->*m.label)->Caption(), QString::number(m.expected));
+    const QStringList expectedRuns =
+        m.expected == m.start ? QStringList() : QStringList{QString::fromLatin1(m.handler)};
+    EXPECT_EQ(runs, expectedRuns);
+}
+
+constexpr auto kAika = &TfrmAsetus::scrlAika;
+constexpr auto kTaso = &TfrmAsetus::scrlTaso;
+constexpr auto kLisa = &TfrmAsetus::scrlLisaaika;
+
+KeyMove AikaMove(const char* name, int start, Qt::Key key, int expected) {
+    return {name, kAika,   &TfrmAsetus::lblAika, &TfrmPomppeli::Aikaraja, "MuutaAika", start,
+            key,  expected};
+}
+KeyMove TasoMove(const char* name, int start, Qt::Key key, int expected) {
+    return {name, kTaso,   &TfrmAsetus::lblTaso, &TfrmPomppeli::Taso, "MuutaTaso", start,
+            key,  expected};
+}
+KeyMove LisaMove(const char* name, int start, Qt::Key key, int expected) {
+    return {name,
+            kLisa,
+            &TfrmAsetus::lblLisaaika,
+            &TfrmPomppeli::AikarajanBonus,
+            "MuutaLisaaika",
+            start,
+            key,
+            expected};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, KeyMoveTest,
+    testing::Values(
+        AikaMove("AikaRight", 60, Qt::Key_Right, 61), AikaMove("AikaLeft", 60, Qt::Key_Left, 59),
+        AikaMove("AikaDown", 60, Qt::Key_Down, 61), AikaMove("AikaUp", 60, Qt::Key_Up, 59),
+        AikaMove("AikaPageDown", 60, Qt::Key_PageDown, 90),
+        AikaMove("AikaPageUp", 60, Qt::Key_PageUp, 30), AikaMove("AikaHome", 60, Qt::Key_Home, 0),
+        AikaMove("AikaEnd", 60, Qt::Key_End, 600),
+        AikaMove("AikaPageDownClampsAtMax", 590, Qt::Key_PageDown, 600),
+        AikaMove("AikaRightAtMaxChangesNothing", 600, Qt::Key_Right, 600),
+        TasoMove("TasoRight", 60, Qt::Key_Right, 61),
+        TasoMove("TasoPageDown", 60, Qt::Key_PageDown, 75),
+        TasoMove("TasoPageUp", 60, Qt::Key_PageUp, 45),
+        TasoMove("TasoPageUpClampsAtMin", 20, Qt::Key_PageUp, 15),
+        TasoMove("TasoHome", 60, Qt::Key_Home, 15), TasoMove("TasoEnd", 60, Qt::Key_End, 250),
+        TasoMove("TasoHomeAtMinChangesNothing", 15, Qt::Key_Home, 15),
+        LisaMove("LisaRight", 3, Qt::Key_Right, 4),
+        LisaMove("LisaPageDown", 3, Qt::Key_PageDown, 8),
+        LisaMove("LisaPageUpClampsAtMin", 3, Qt::Key_PageUp, 0),
+        LisaMove("LisaEnd", 3, Qt::Key_End, 60),
+        LisaMove("LisaLeftAtMinChangesNothing", 0, Qt::Key_Left, 0)),
+    [](const testing::TestParamInfo<KeyMove>& info) { return info.param.name; });
+
+// ---- The mouse
+
+TEST_F(SettingsWindow, MouseOnArrowsTroughAndThumbWritesThrough) {
+    OpenSettings();
+    TScrollBar* bar = frmAsetus->scrlAika;
+    const struct {
+        const char* name;
+        QStyle::SubControl part;
+        int expected;
+    } clicks[] = {
+        {"right arrow", QStyle::SC_ScrollBarAddLine, 61},
+        {"left arrow", QStyle::SC_ScrollBarSubLine, 60},
+        {"trough right of the thumb", QStyle::SC_ScrollBarAddPage, 90},
+        {"trough left of the thumb", QStyle::SC_ScrollBarSubPage, 60},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.name);
+        runs.clear();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, PartOf(bar, c.part).center());
+        EXPECT_EQ(bar->Position(), c.expected);
+        EXPECT_EQ(frmPomppeli->Aikaraja, c.expected);
+        EXPECT_EQ(frmAsetus->lblAika->Caption(), QString::number(c.expected));
+        EXPECT_EQ(runs, QStringList{"MuutaAika"});
+    }
+
+    runs.clear();
+    const QPoint grip = PartOf(bar, QStyle::SC_ScrollBarSlider).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip + QPoint(40, 0));
+    // Each new position is written while the thumb is still held.
+    EXPECT_TRUE(bar->isSliderDown());
+    EXPECT_GT(bar->Position(), 60);
+    EXPECT_EQ(frmPomppeli->Aikaraja, bar->Position());
+    EXPECT_EQ(frmAsetus->lblAika->Caption(), QString::number(bar->Position()));
+    EXPECT_FALSE(runs.isEmpty());
+    const int heldAt = bar->Position();
+    QTest::mouseMove(bar, grip + QPoint(1000, 0));
+    EXPECT_EQ(frmPomppeli->Aikaraja, 600);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(1000, 0));
+    EXPECT_EQ(bar->Position(), 600);
+    EXPECT_LT(heldAt, 600);
+    EXPECT_GE(runs.size(), 2);
+}
+
+// ---- The check box
+
+TEST_F(SettingsWindow, TogglingTheBoxWritesTheFlagAndRecoloursTheMainWindow) {
+    OpenSettings();
+    ExpectMainLabelsColoured(kGrey);
+    const struct {
+        const char* how;
+        std::function<void()> toggle;
+        bool ticked;
+    } toggles[] = {
+        {"click", [] { Click(frmAsetus->cbAikaraja); }, true},
+        {"space", [] { QTest::keyClick(frmAsetus->cbAikaraja, Qt::Key_Space); }, false},
+        {"space", [] { QTest::keyClick(frmAsetus->cbAikaraja, Qt::Key_Space); }, true},
+        {"click", [] { Click(frmAsetus->cbAikaraja); }, false},
+    };
+    for (const auto& t : toggles) {
+        SCOPED_TRACE(t.how);
+        FocusOn(frmAsetus->cbAikaraja);
+        runs.clear();
+        t.toggle();
+        EXPECT_EQ(runs, QStringList{"Varmista"});
+        EXPECT_EQ(frmAsetus->cbAikaraja->Checked(), t.ticked);
+        EXPECT_EQ(frmPomppeli->AikarajaPaalla, t.ticked ? 1 : 0);
+        ExpectMainLabelsColoured(t.ticked ? kBlack : kGrey);
+    }
+}
+
+// ---- The window beside a game
+
+TEST_F(SettingsWindow, WindowLeftOpenWhileASeriesEndsAndASingleGameRuns) {
+    Click(frmPomppeli->btnUusiPeli);
+    OpenSettings();
+    Click(frmPomppeli->btnUusiPeli); // "Keskeytä sarja"
+    ASSERT_TRUE(frmAsetus->isVisible());
+    EXPECT_TRUE(frmPomppeli->btnCustomPeli->isEnabled());
+
+    Click(frmAsetus->cbAikaraja);
+    frmAsetus->scrlAika->SetPosition(100);
+    Click(frmPomppeli->btnCustomPeli);
+    ASSERT_EQ(frmPomppeli->btnCustomPeli->text(), QStringLiteral("Keskeytä peli"));
+    ASSERT_TRUE(frmPomppeli->tmrAika->Enabled());
+    EXPECT_EQ(frmPomppeli->AikaJaljella, 100);
+    EXPECT_FALSE(frmPomppeli->btnAsetus->isEnabled());
+
+    // A board on which every tap is legal and none ends the game.
+    for (auto& column : frmPomppeli->Ruudut)
+        column.fill(5);
+
+    // The bonus acts on the next tap.
+    frmAsetus->scrlLisaaika->SetPosition(7);
+    const int before = frmPomppeli->AikaJaljella;
+    QTest::mouseClick(frmPomppeli->imLauta, Qt::LeftButton, {}, QPoint(45, 45));
+    EXPECT_EQ(frmPomppeli->AikaJaljella, before + 7);
+    EXPECT_EQ(frmPomppeli->lblAika->Caption(), QString::number(before + 7));
+
+    // The level and the time limit wait for the next game.
+    const int left = frmPomppeli->AikaJaljella;
+    const lauta::Ruudukko board = frmPomppeli->Ruudut;
+    frmAsetus->scrlAika->SetPosition(200);
+    frmAsetus->scrlTaso->SetPosition(30);
+    EXPECT_EQ(frmPomppeli->Taso, 30);
+    EXPECT_EQ(frmPomppeli->AikaJaljella, left);
+    EXPECT_EQ(frmPomppeli->Ruudut, board);
+
+    // The box recolours at once but neither stops nor starts the running countdown.
+    Click(frmAsetus->cbAikaraja);
+    EXPECT_EQ(frmPomppeli->AikarajaPaalla, 0);
+    ExpectMainLabelsColoured(kGrey);
+    EXPECT_TRUE(frmPomppeli->tmrAika->Enabled());
+    frmPomppeli->naks(frmPomppeli);
+    EXPECT_EQ(frmPomppeli->AikaJaljella, left - 1);
+    Click(frmAsetus->cbAikaraja);
+    ExpectMainLabelsColoured(kBlack);
+    EXPECT_TRUE(frmPomppeli->tmrAika->Enabled());
+
+    // Closing during the game leaves its stop button usable.
+    Click(frmAsetus->btnOk);
+    EXPECT_FALSE(frmAsetus->isVisible());
+    EXPECT_TRUE(frmPomppeli->btnCustomPeli->isEnabled());
+    EXPECT_EQ(frmPomppeli->btnCustomPeli->text(), QStringLiteral("Keskeytä peli"));
+
+    // The next game starts with the new time limit.
+    Click(frmPomppeli->btnCustomPeli);
+    EXPECT_FALSE(frmPomppeli->tmrAika->Enabled());
+    Click(frmPomppeli->btnCustomPeli);
+    EXPECT_TRUE(frmPomppeli->tmrAika->Enabled());
+    EXPECT_EQ(frmPomppeli->AikaJaljella, 200);
+    EXPECT_EQ(frmPomppeli->lblAika->Caption(), QStringLiteral("200"));
+    Click(frmPomppeli->btnCustomPeli);
+    EXPECT_TRUE(boxes_.texts.isEmpty());
+}
+
+TEST_F(SettingsWindow, BoxTurnedOffBeforeTheNextGameLeavesItUntimed) {
+    Store({15, 60, 3, 1});
+    OpenSettings();
+    Click(frmAsetus->cbAikaraja);
+    Click(frmAsetus->btnOk);
+    frmPomppeli->lblAika->SetCaption(QStringLiteral("7"));
+
+    Click(frmPomppeli->btnCustomPeli);
+
+    EXPECT_EQ(frmPomppeli->PeliKaynnissa, 1);
+    EXPECT_FALSE(frmPomppeli->tmrAika->Enabled());
+    EXPECT_EQ(frmPomppeli->lblAika->Caption(), QStringLiteral("7"));
+    Click(frmPomppeli->btnCustomPeli);
+}
+
+} // namespace
