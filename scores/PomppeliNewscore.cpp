@@ -1,20 +1,92 @@
 #include "scores/PomppeliNewscore.h"
 
 #include "game/PomppeliMain.h"
+#include "scores/Cp1252.h"
+#include "scores/frmScores.h"
+#include "ui/Pictures.h"
 #include "ui/platform/Colors.h"
 
 TfrmNewscore* frmNewscore = nullptr;
 
+namespace {
+
+const char kSans[] = "MS Sans Serif";
+const char kSerif[] = "Times New Roman";
+const QString kNimiAluksi = QStringLiteral("[Nimi]");
+constexpr int kNimenPituus = 20; // what the edit box accepts; one more than a name holds
+
+} // namespace
+
 void TfrmNewscore::BuildLayout() {
     SetDesignBounds(197, 37, 434, 242);
-    SetDesign(QStringLiteral("Pääsit listalle!"), clWindowColour, DesignFont("MS Sans Serif", 11));
+    SetDesign(QStringLiteral("Pääsit listalle!"), clWindowColour, DesignFont(kSans, 11));
+
+    lblOtsake = new TLabel(this, {8, 8, 389, 23},
+                           QStringLiteral("Pääsit kuin pääsitkin listalle! Siis anna tietosi..."),
+                           DesignFont(kSerif, 21), clWindowColour);
+    Image1 = new TImage(this, {8, 56}, LoadPicture(QStringLiteral("portrait")));
+    const QFont captionFont = DesignFont(kSerif, 29, true);
+    lblNimi =
+        new TLabel(this, {136, 56, 71, 32}, QStringLiteral("Nimi:"), captionFont, clWindowColour);
+    lblScore =
+        new TLabel(this, {136, 136, 77, 32}, QStringLiteral("Tulos:"), captionFont, clWindowColour);
+    lblSija =
+        new TLabel(this, {296, 136, 58, 32}, QStringLiteral("Sija:"), captionFont, clWindowColour);
+    edNimi = new TEdit(this, {136, 88, 281, 32}, kNimiAluksi, kNimenPituus);
+    edNimi->setFont(DesignFont(kSans, 19));
+    btnOk = new TButton(this, {216, 176, 137, 33}, QStringLiteral("OK"));
+    btnOk->setFont(DesignFont(kSans, 16));
+    SetTabOrder({edNimi, btnOk});
+    // The labels take the width of their texts in the fonts found here, so none is cut off.
+    for (TLabel* label : {lblOtsake, lblNimi, lblScore, lblSija})
+        label->AutoSize();
+
+    OnShow = [this](TObject* s) { Paivita(s); };
+    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
+}
+
+void TfrmNewscore::Paivita(TObject*) {
+    frmNewscore->edNimi->setText(kNimiAluksi);
+    // Every showing starts like the first one: typing replaces the suggested name.
+    frmNewscore->edNimi->selectAll();
+    frmNewscore->edNimi->setFocus();
+    frmNewscore->NaytaTulos();
+}
+
+void TfrmNewscore::NaytaTulos() {
+    frmNewscore->lblScore->SetCaption(QStringLiteral("Tulos: ") +
+                                      QString::number(frmPomppeli->EnnatysPisteet));
+    frmNewscore->lblSija->SetCaption(QStringLiteral("Sija: ") + QString::number(frmPomppeli->Sija));
+}
+
+void TfrmNewscore::btnOkClick(TObject*) {
+    TfrmPomppeli& paa = *frmPomppeli;
+    for (int i = score::kRows - 1; i > paa.Sija; --i) {
+        *paa.ParhaatNimet[i] = *paa.ParhaatNimet[i - 1];
+        paa.ParhaatPisteet[i] = paa.ParhaatPisteet[i - 1];
+    }
+    score::StoreName(frmNewscore->edNimi->text(), *paa.ParhaatNimet[paa.Sija]);
+    paa.ParhaatPisteet[paa.Sija] = paa.EnnatysPisteet;
+    frmNewscore->Close();
+    // The list may be open already; it must show the new row all the same.
+    frmHighscore->pbNimilista->update();
+    frmHighscore->Show();
+    // A game started while the name was being typed keeps its score.
+    if (paa.PeliKaynnissa == 0 && paa.SarjaKaynnissa == 0)
+        paa.Pisteet = 0;
 }
 
 void TfrmPomppeli::TarkistaEnnatys() {
-    if (Pisteet < ParhaatPisteet[9])
+    constexpr int kKymmenes = score::kRows - 1;
+    if (Pisteet < ParhaatPisteet[kKymmenes])
         return;
-    Sija = 9;
+    Sija = kKymmenes;
     while (Sija > 0 && ParhaatPisteet[Sija - 1] <= Pisteet)
         --Sija;
+    // The name window is not modal, so a game may start before OK: the ranked score waits
+    // apart from Pisteet. A newer result replaces one that is still waiting.
+    EnnatysPisteet = Pisteet;
+    if (frmNewscore->isVisible())
+        frmNewscore->NaytaTulos();
     frmNewscore->Show();
 }

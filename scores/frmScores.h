@@ -7,6 +7,14 @@
 class TfrmHighscore : public TForm {
 public:
     void BuildLayout() override;
+
+    // Components, in the order of the layout.
+    TPaintBox* pbNimilista = nullptr;
+    TButton* btnOk = nullptr;
+
+    // Event handlers.
+    void Tulokset(TObject* Sender);
+    void btnOkClick(TObject* Sender);
 };
 
 extern TfrmHighscore* frmHighscore;
