@@ -72,18 +72,20 @@ void Napauta(Ruudukko& ruudut, int x, int y, Piirto& piirto) {
     });
 }
 
+// Runs after every tap, so it stops at the first answer: one non-empty tile and one legal tap
+// settle it.
 Tilanne Laske(const Ruudukko& ruudut) {
-    int eiTyhjia = 0;
-    int laillisia = 0;
-    for (int x = 0; x < Koko; ++x) {
-        for (int y = 0; y < Koko; ++y) {
-            eiTyhjia += ruudut[x][y] != 0;
-            laillisia += SiirtoLaillinen(ruudut, x, y);
-        }
-    }
-    if (eiTyhjia == 0)
+    bool tyhja = true;
+    for (const auto& sarake : ruudut)
+        for (std::int32_t arvo : sarake)
+            tyhja = tyhja && arvo == 0;
+    if (tyhja)
         return Tilanne::Tyhjennetty;
-    return laillisia == 0 ? Tilanne::Jumissa : Tilanne::Kesken;
+    for (int x = 0; x < Koko; ++x)
+        for (int y = 0; y < Koko; ++y)
+            if (SiirtoLaillinen(ruudut, x, y))
+                return Tilanne::Kesken;
+    return Tilanne::Jumissa;
 }
 
 } // namespace lauta

@@ -3,7 +3,10 @@
 #include "game/Lauta.h"
 
 #include <QGuiApplication>
+#include <QHash>
+#include <QImageReader>
 #include <QPainter>
+#include <QPixmap>
 
 namespace {
 
@@ -11,17 +14,43 @@ int DeviceScale() {
     return qGuiApp && qGuiApp->devicePixelRatio() > 1.0 ? 2 : 1;
 }
 
+// Every picture is a PNG: saying so spares loading each image plugin to guess the format.
+QImage ReadPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
 
-QImage LoadPicture(const QString& name) {
-    if (DeviceScale() == 2) {
-        QImage sharp(QStringLiteral(":/%1@2x.png").arg(name));
-        if (!sharp.isNull()) {
-            sharp.setDevicePixelRatio(2.0);
-            return sharp;
-        }
+// The pictures are compiled into a static library, from which the linker drops them unless
+// they are registered by name.
+static void RegisterPictures() {
+    static bool registered = false;
+    if (!registered) {
+        Q_INIT_RESOURCE(assets);
+        registered = true;
     }
-    return QImage(QStringLiteral(":/%1.png").arg(name));
+}
+
+// Each picture is decoded once; the windows share it (the help shows the board's tiles).
+QImage LoadPicture(const QString& name) {
+    RegisterPictures();
+    static QHash<QString, QImage> loaded;
+    const int scale = DeviceScale();
+    const QString key = QString::number(scale) + name;
+    if (const auto found = loaded.constFind(key); found != loaded.constEnd())
+        return *found;
+    QImage picture;
+    if (scale == 2) {
+        picture = ReadPng(QStringLiteral(":/%1@2x.png").arg(name));
+        if (!picture.isNull())
+            picture.setDevicePixelRatio(2.0);
+    }
+    if (picture.isNull())
+        picture = ReadPng(QStringLiteral(":/%1.png").arg(name));
+    loaded.insert(key, picture);
+    return picture;
 }
 
 std::vector<QImage> TilePictures() {
@@ -44,10 +73,14 @@ QImage EmptyBoardPicture() {
 }
 
 QIcon ProgramIcon() {
+    RegisterPictures();
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icon.png"));
-    icon.addFile(QStringLiteral(":/icon@2x.png"));
+    const auto add = [&icon](const QString& path) {
+        icon.addPixmap(QPixmap::fromImage(ReadPng(path)));
+    };
+    add(QStringLiteral(":/icon.png"));
+    add(QStringLiteral(":/icon@2x.png"));
     for (int size : {16, 24, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icon-%1.png").arg(size));
+        add(QStringLiteral(":/icon-%1.png").arg(size));
     return icon;
 }
