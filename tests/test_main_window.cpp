@@ -68,7 +68,6 @@ TEST_F(MainWindow, ComponentsStandWhereTheLayoutPutsThem) {
         {f->Image2, {528, 416, 32, 32}, {}, 0},
         {f->Shape2, {8, 4, 377, 61}, {}, 0},
         {f->Bevel2, {8, 4, 377, 61}, {}, 0},
-        {f->lblOtsake1, {16, 16, 114, 42}, QStringLiteral("Pisteitä:"), 37},
         {f->lblScore, {136, 16, 73, 42}, QStringLiteral("0"), 37},
         {f->btnUusiPeli, {400, 8, 161, 41}, QStringLiteral("Uusi pelisarja"), 16},
         {f->btnCustomPeli, {400, 64, 161, 41}, QStringLiteral("Yksittäinen peli"), 16},
@@ -89,7 +88,12 @@ TEST_F(MainWindow, ComponentsStandWhereTheLayoutPutsThem) {
             EXPECT_EQ(row.widget->font().pixelSize(), row.fontHeight);
         }
     }
-    // The countdown's labels were greyed at creation, which sizes them to their text.
+    // The headings, and the countdown greyed at creation, are sized to their text.
+    const QFontMetrics metrics(f->lblOtsake1->font());
+    EXPECT_EQ(f->lblOtsake1->Caption(), QStringLiteral("Pisteitä:"));
+    EXPECT_EQ(f->lblOtsake1->geometry(),
+              QRect(16, 16, metrics.horizontalAdvance(QStringLiteral("Pisteitä:")), metrics.height()));
+    EXPECT_EQ(f->lblOtsake1->font().pixelSize(), 37);
     EXPECT_EQ(f->lblOtsake2->Caption(), QStringLiteral("Aikaa:"));
     EXPECT_EQ(f->lblOtsake2->pos(), QPoint(208, 16));
     EXPECT_EQ(f->lblAika->pos(), QPoint(304, 16));

@@ -1,16 +1,21 @@
 #include "ui/HurjaPomppeli.h"
 
 #include "game/PomppeliMain.h"
-#include "scores/PomppeliNewscore.h"
 #include "scores/frmScores.h"
+#include "scores/PomppeliNewscore.h"
 #include "ui/Pictures.h"
+#include "ui/platform/Application.h"
 #include "ui/PomppeliAsetus.h"
 #include "ui/PomppeliHelp.h"
-#include "ui/platform/Application.h"
+
+#include <QGuiApplication>
 
 void LuoIkkunat(TApplication& application) {
     application.SetTitle(QString::fromUtf8(kOhjelmanNimi));
     application.setWindowIcon(ProgramIcon());
+    // Both must be set before the first native window exists: the platform reads them then.
+    QCoreApplication::setApplicationName(QString::fromLatin1(kWindowClass));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
     application.CreateForm(frmPomppeli);
     application.CreateForm(frmHighscore);
     application.CreateForm(frmNewscore);

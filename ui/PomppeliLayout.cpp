@@ -31,6 +31,9 @@ void TfrmPomppeli::BuildLayout() {
     lblOtsake2 =
         new TLabel(this, {208, 16, 93, 42}, QStringLiteral("Aikaa:"), labelFont, clPanelColour);
     lblAika = new TLabel(this, {304, 16, 73, 42}, QStringLiteral("0"), labelFont, clPanelColour);
+    // The headings never change; sized to their text in the font found here, none is cut off.
+    lblOtsake1->AutoSize();
+    lblOtsake2->AutoSize();
 
     btnUusiPeli = new TButton(this, {400, 8, 161, 41}, QStringLiteral("Uusi pelisarja"));
     btnCustomPeli = new TButton(this, {400, 64, 161, 41}, QStringLiteral("Yksittäinen peli"));

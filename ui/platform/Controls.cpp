@@ -118,11 +118,12 @@ TShape::TShape(QWidget* parent, const QRect& bounds, int brushColour)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+// Outlines and edges are filled rectangles, not pen strokes: on a scaled screen a stroke one
+// pixel wide lies half outside the control and loses half its width, a rectangle scales whole.
 void TShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(Qt::black);
-    painter.setBrush(brush_);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), brush_);
 }
 
 TBevel::TBevel(QWidget* parent, const QRect& bounds) : QWidget(parent) {
@@ -136,12 +137,10 @@ void TBevel::paintEvent(QPaintEvent*) {
     const int right = width() - 1;
     const int bottom = height() - 1;
     QPainter painter(this);
-    painter.setPen(shadow);
-    painter.drawLine(0, 0, right - 1, 0);
-    painter.drawLine(0, 0, 0, bottom - 1);
-    painter.setPen(highlight);
-    painter.drawLine(right, 0, right, bottom);
-    painter.drawLine(0, bottom, right, bottom);
+    painter.fillRect(0, 0, right, 1, shadow);
+    painter.fillRect(0, 0, 1, bottom, shadow);
+    painter.fillRect(right, 0, 1, height(), highlight);
+    painter.fillRect(0, bottom, width(), 1, highlight);
 }
 
 // ---- TImageList and TImage
@@ -190,6 +189,8 @@ void TImage::Refresh() { repaint(); }
 
 void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Only a screen scaled by a fraction (1.5) resamples the picture; at 1 and 2 it is copied.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QPoint(0, 0), picture_);
 }
 
