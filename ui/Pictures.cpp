@@ -80,7 +80,9 @@ QIcon ProgramIcon() {
     };
     add(QStringLiteral(":/icon.png"));
     add(QStringLiteral(":/icon@2x.png"));
-    for (int size : {16, 24, 48, 64, 128, 256})
+    // The large sizes are for the desktop's menus and come from the installed icon theme;
+    // handing them to every window would only slow the start.
+    for (int size : {16, 24, 48, 64})
         add(QStringLiteral(":/icon-%1.png").arg(size));
     return icon;
 }

@@ -1,0 +1,19 @@
+// The game's start-up, exactly as the program runs it, with a watcher that reports the
+// first painted frame of the main window and ends the process there.
+#include "probe/FirstFrame.h"
+#include "ui/HurjaPomppeli.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Form.h"
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    try {
+        LuoIkkunat(application);
+        FirstFrameWatcher watcher(application.MainForm(), PrintFirstFrameAndExit);
+        application.Run();
+    } catch (...) {
+        TApplication::ShowException(std::current_exception());
+    }
+    application.DestroyForms();
+    return 1; // only reached when no frame was ever painted
+}

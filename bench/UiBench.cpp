@@ -1,0 +1,498 @@
+// Start-up and interaction benchmark: runs the probe programs that stand next to it, the
+// game's and the minimal Qt program's, side by side and interleaved, on each platform asked
+// for, and checks the game against the minimal program measured in the same run.
+//
+//   bench_ui [--platform=offscreen] [--platform=xcb:<display>] [--startup-runs=N]
+//            [--taps=N] [--tap-runs=N] [--warm-up=N] [--cpu=N] [--no-realtime]
+//
+// Exits with 1 when a budget is missed, 2 when a probe fails.
+#include "BudgetReport.h"
+#include "game/Arpa.h"
+#include "scores/ScoreCodec.h"
+#include "scores/ScoreFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <signal.h>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr double kStartupRatioBudget = 1.3;
+constexpr double kMemoryRatioBudget = 1.3;
+constexpr double kTapRatioBudget = 2.0;
+constexpr double kNewBoardBudgetUs = 1000.0;
+constexpr int kProbeTimeoutSeconds = 120;
+
+struct Platform {
+    std::string label;   // as printed: "offscreen", "xcb :99"
+    std::string qpa;     // QT_QPA_PLATFORM
+    std::string display; // DISPLAY, xcb only
+};
+
+struct Options {
+    std::vector<Platform> platforms;
+    int startupRuns = 21;
+    int taps = 1000;
+    int tapRuns = 3;
+    int warmUp = 50;
+    int cpu = -1;
+    // Run the tap probes at a real-time priority where the system allows it, so that other
+    // programs on the same processor cannot preempt a tap in the middle.
+    bool realtime = true;
+};
+
+std::int64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+// ---- Statistics
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    // Nearest rank: the smallest value with at least `fraction` of all values at or below it.
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * values.size()));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+double Median(const std::vector<double>& values) {
+    return Percentile(values, 0.5);
+}
+
+double Ratio(double game, double minimal) {
+    return game < 0 || minimal <= 0 ? -1 : game / minimal;
+}
+
+// ---- Running a probe
+
+std::string Dirname(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string SelfDirectory() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        throw std::runtime_error("cannot find my own executable");
+    path[length] = 0;
+    return Dirname(path);
+}
+
+std::string FindInPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream directories(path ? path : "/usr/bin:/bin");
+    std::string directory;
+    while (std::getline(directories, directory, ':')) {
+        const std::string candidate = directory + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+// A fresh working directory holding a score file, as after the game's first run, so that
+// start-up reads one.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        char pattern[] = "/tmp/pomppeli-bench-XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("cannot make a scratch directory");
+        path_ = pattern;
+        score::ScoreTable table;
+        score::GameSettings settings;
+        AsetaSiemen(1);
+        score::ApplyDefaults(table, settings, Arvo);
+        if (!score::SaveFileAtomically(path_ + "/" + score::kFileName,
+                                       score::WriteScoreFile(table, settings)))
+            throw std::runtime_error("cannot write the score file");
+    }
+    ~ScratchDirectory() {
+        unlink((path_ + "/" + score::kFileName).c_str());
+        unlink(Log().c_str());
+        rmdir(path_.c_str());
+    }
+    const std::string& Path() const { return path_; }
+    std::string Log() const { return path_ + "/probe-stderr.log"; }
+
+private:
+    std::string path_;
+};
+
+std::vector<std::string> EnvironmentFor(const Platform& platform) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (variable.rfind("QT_QPA_PLATFORM=", 0) != 0 && variable.rfind("DISPLAY=", 0) != 0)
+            environment.push_back(variable);
+    }
+    environment.push_back("QT_QPA_PLATFORM=" + platform.qpa);
+    if (!platform.display.empty())
+        environment.push_back("DISPLAY=" + platform.display);
+    return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+struct ProbeRun {
+    std::int64_t startNs = 0; // taken in this process right before the fork
+    std::string output;
+};
+
+// Starts `arguments` in the scratch directory with the platform's environment and returns
+// what it printed. Its standard error goes to the scratch directory's log.
+ProbeRun RunProbe(std::vector<std::string> arguments, const Platform& platform,
+                  const ScratchDirectory& scratch) {
+    std::vector<std::string> environment = EnvironmentFor(platform);
+    std::vector<char*> argv = Pointers(arguments);
+    std::vector<char*> envp = Pointers(environment);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        throw std::runtime_error("pipe failed");
+    const int log = open(scratch.Log().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+
+    ProbeRun run;
+    run.startNs = MonotonicNanoseconds();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        if (log >= 0)
+            dup2(log, STDERR_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        if (chdir(scratch.Path().c_str()) != 0)
+            _exit(126);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    if (log >= 0)
+        close(log);
+    if (child < 0) {
+        close(pipeEnds[0]);
+        throw std::runtime_error("fork failed");
+    }
+
+    const std::int64_t deadline = run.startNs + std::int64_t{kProbeTimeoutSeconds} * 1000000000;
+    bool timedOut = false;
+    char buffer[65536];
+    for (;;) {
+        const std::int64_t left = deadline - MonotonicNanoseconds();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd wait{pipeEnds[0], POLLIN, 0};
+        if (poll(&wait, 1, static_cast<int>(left / 1000000) + 1) < 0 && errno != EINTR)
+            break;
+        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        run.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipeEnds[0]);
+    if (timedOut)
+        kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string command;
+    for (const std::string& argument : arguments)
+        command += (command.empty() ? "" : " ") + argument;
+    if (timedOut)
+        throw std::runtime_error(command + " timed out; see " + scratch.Log());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(command + " failed (status " + std::to_string(status) + "); see " +
+                                 scratch.Log());
+    return run;
+}
+
+// The value of "<key>=<value>" in a probe's output.
+std::string Field(const std::string& output, const std::string& key) {
+    const std::string marker = key + "=";
+    std::size_t at = 0;
+    while ((at = output.find(marker, at)) != std::string::npos) {
+        if (at == 0 || output[at - 1] == ' ' || output[at - 1] == '\n')
+            break;
+        ++at;
+    }
+    if (at == std::string::npos)
+        throw std::runtime_error("a probe did not report " + key + ": \"" + output + "\"");
+    const std::size_t begin = at + marker.size();
+    return output.substr(begin, output.find_first_of(" \n", begin) - begin);
+}
+
+// ---- Start-up
+
+struct StartupSamples {
+    std::vector<double> ms;
+    std::vector<double> cpuMs;
+    std::vector<double> peakMb;
+};
+
+void StartOnce(const std::string& probe, const Platform& platform, const ScratchDirectory& scratch,
+               StartupSamples& into) {
+    const ProbeRun run = RunProbe({probe}, platform, scratch);
+    const double paintedNs = std::stod(Field(run.output, "painted_ns"));
+    into.ms.push_back((paintedNs - static_cast<double>(run.startNs)) / 1e6);
+    into.cpuMs.push_back(std::stod(Field(run.output, "cpu_ns")) / 1e6);
+    into.peakMb.push_back(std::stod(Field(run.output, "hwm_kb")) / 1024.0);
+}
+
+struct StartupResult {
+    StartupSamples game;
+    StartupSamples minimal;
+};
+
+// Interleaved as game, minimal, minimal, game, ... so that a slow drift of the machine
+// weighs on both alike. One untimed start of each first warms the file cache.
+StartupResult MeasureStartup(const Options& options, const Platform& platform,
+                             const ScratchDirectory& scratch, const std::string& dir) {
+    const std::string game = dir + "/probe_startup_game";
+    const std::string minimal = dir + "/probe_startup_minimal";
+    StartupResult result;
+    StartupSamples discard;
+    StartOnce(game, platform, scratch, discard);
+    StartOnce(minimal, platform, scratch, discard);
+    for (int i = 0; i < options.startupRuns; ++i) {
+        if (i % 2 == 0) {
+            StartOnce(game, platform, scratch, result.game);
+            StartOnce(minimal, platform, scratch, result.minimal);
+        } else {
+            StartOnce(minimal, platform, scratch, result.minimal);
+            StartOnce(game, platform, scratch, result.game);
+        }
+    }
+    return result;
+}
+
+// ---- Taps
+
+struct TapResult {
+    std::vector<double> gameUs;
+    std::vector<double> minimalUs;
+    std::map<int, std::vector<double>> newBoardUs; // level -> per-run medians
+};
+
+std::vector<double> TapsOf(const std::string& output) {
+    std::vector<double> us;
+    std::stringstream list(Field(output, "taps_ns"));
+    std::string value;
+    while (std::getline(list, value, ','))
+        us.push_back(std::stod(value) / 1000.0);
+    return us;
+}
+
+bool RealtimeAllowed() {
+    static const bool allowed =
+        !FindInPath("chrt").empty() && std::system("chrt -f 50 true >/dev/null 2>&1") == 0;
+    return allowed;
+}
+
+// A real-time probe that waits for an X server on its own processor could starve the server.
+bool Realtime(const Options& options, const Platform& platform) {
+    return options.realtime && RealtimeAllowed() &&
+           (platform.qpa != "xcb" || sysconf(_SC_NPROCESSORS_ONLN) >= 2);
+}
+
+std::vector<std::string> PinnedCommand(const Options& options, const Platform& platform,
+                                       const std::string& probe) {
+    std::vector<std::string> command;
+    const std::string taskset = FindInPath("taskset");
+    if (!taskset.empty())
+        command = {taskset, "-c", std::to_string(options.cpu)};
+    if (Realtime(options, platform))
+        command.insert(command.end(), {FindInPath("chrt"), "-f", "50"});
+    command.push_back(probe);
+    command.push_back("--taps=" + std::to_string(options.taps));
+    command.push_back("--warm-up=" + std::to_string(options.warmUp));
+    return command;
+}
+
+TapResult MeasureTaps(const Options& options, const Platform& platform,
+                      const ScratchDirectory& scratch, const std::string& dir) {
+    const auto game = PinnedCommand(options, platform, dir + "/probe_tap_game");
+    const auto minimal = PinnedCommand(options, platform, dir + "/probe_tap_minimal");
+    TapResult result;
+    auto runGame = [&] {
+        const ProbeRun run = RunProbe(game, platform, scratch);
+        const auto taps = TapsOf(run.output);
+        result.gameUs.insert(result.gameUs.end(), taps.begin(), taps.end());
+        for (int level : {15, 60, 360, INT_MAX})
+            result.newBoardUs[level].push_back(
+                std::stod(Field(run.output, "generate_" + std::to_string(level) + "_ns")) / 1000.0);
+    };
+    auto runMinimal = [&] {
+        const auto taps = TapsOf(RunProbe(minimal, platform, scratch).output);
+        result.minimalUs.insert(result.minimalUs.end(), taps.begin(), taps.end());
+    };
+    for (int i = 0; i < options.tapRuns; ++i) {
+        if (i % 2 == 0) {
+            runGame();
+            runMinimal();
+        } else {
+            runMinimal();
+            runGame();
+        }
+    }
+    return result;
+}
+
+// ---- Report
+
+std::string Range(double low, double high) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.1f .. %.1f", low, high);
+    return text;
+}
+
+// One row of the start-up table; the columns line up with the header in ReportPlatform.
+void PrintSpread(const char* name, const StartupSamples& samples) {
+    const auto& ms = samples.ms;
+    const auto& mb = samples.peakMb;
+    std::printf("  %-20s %8.1f ms  %-14s  %-14s  %6.1f ms  %6.1f MB  %s\n", name, Median(ms),
+                Range(Percentile(ms, 0.25), Percentile(ms, 0.75)).c_str(),
+                Range(Percentile(ms, 0), Percentile(ms, 1)).c_str(), Median(samples.cpuMs),
+                Median(mb), Range(Percentile(mb, 0), Percentile(mb, 1)).c_str());
+}
+
+void ReportPlatform(const Options& options, const Platform& platform, const StartupResult& startup,
+                    const TapResult& taps, BudgetReport& budgets) {
+    std::printf("\n=== Platform: %s ===\n", platform.label.c_str());
+    std::printf("Start-up to the painted main window, %d runs each, interleaved\n",
+                options.startupRuns);
+    std::printf("  %-20s %11s  %-14s  %-14s  %9s  %9s  %s\n", "", "median", "p25 .. p75",
+                "min .. max", "CPU time", "peak RSS", "min .. max");
+    PrintSpread("game", startup.game);
+    PrintSpread("minimal Qt program", startup.minimal);
+    const double startRatio = Ratio(Median(startup.game.ms), Median(startup.minimal.ms));
+    const double cpuRatio = Ratio(Median(startup.game.cpuMs), Median(startup.minimal.cpuMs));
+    const double memoryRatio = Ratio(Median(startup.game.peakMb), Median(startup.minimal.peakMb));
+    std::printf("  %-20s %8.2f x   %-14s  %-14s  %6.2f x   %6.2f x\n", "game / minimal", startRatio,
+                "", "", cpuRatio, memoryRatio);
+    std::printf("  (time from the fork of the process to the end of the first frame's flush; "
+                "CPU time and peak RSS at that moment)\n");
+
+    std::printf("Tap to the end of its repaint, %d runs x %d taps each (after %d untimed), "
+                "pinned to CPU %d%s\n",
+                options.tapRuns, options.taps, options.warmUp, options.cpu,
+                Realtime(options, platform) ? ", real-time priority" : "");
+    std::printf("  %-20s %11s  %11s\n", "", "median", "p99");
+    const double gameMedian = Median(taps.gameUs);
+    const double gameP99 = Percentile(taps.gameUs, 0.99);
+    const double minimalMedian = Median(taps.minimalUs);
+    const double minimalP99 = Percentile(taps.minimalUs, 0.99);
+    std::printf("  %-20s %8.1f us  %8.1f us\n", "game", gameMedian, gameP99);
+    std::printf("  %-20s %8.1f us  %8.1f us\n", "minimal Qt program", minimalMedian, minimalP99);
+    std::printf("  %-20s %8.2f x   %8.2f x\n", "game / minimal", Ratio(gameMedian, minimalMedian),
+                Ratio(gameP99, minimalP99));
+
+    std::printf("New board in the game: generated, 144 tiles drawn, repainted (median)\n");
+    for (const auto& [level, medians] : taps.newBoardUs)
+        std::printf("  ArvoLauta(%d)%*s %8.1f us\n", level,
+                    static_cast<int>(10 - std::to_string(level).size()), "", Median(medians));
+
+    const std::string on = platform.label + ": ";
+    budgets.AtMost(on + "start-up to painted window, game / minimal", startRatio,
+                   kStartupRatioBudget, "x");
+    budgets.AtMost(on + "peak memory at first paint, game / minimal", memoryRatio,
+                   kMemoryRatioBudget, "x");
+    budgets.AtMost(on + "tap to repaint median, game / minimal", Ratio(gameMedian, minimalMedian),
+                   kTapRatioBudget, "x");
+    budgets.AtMost(on + "tap to repaint p99, game / minimal", Ratio(gameP99, minimalP99),
+                   kTapRatioBudget, "x");
+    for (const auto& [level, medians] : taps.newBoardUs)
+        budgets.AtMost(on + "new board drawn, ArvoLauta(" + std::to_string(level) + ")",
+                       Median(medians), kNewBoardBudgetUs, "us");
+}
+
+// ---- Arguments
+
+bool TakeInteger(const std::string& argument, const char* name, int& value) {
+    const std::string prefix = std::string("--") + name + "=";
+    if (argument.rfind(prefix, 0) != 0)
+        return false;
+    value = std::stoi(argument.substr(prefix.size()));
+    return true;
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--platform=offscreen") {
+            options.platforms.push_back({"offscreen", "offscreen", ""});
+        } else if (argument.rfind("--platform=xcb:", 0) == 0) {
+            const std::string display = argument.substr(std::strlen("--platform=xcb:"));
+            options.platforms.push_back({"xcb " + display, "xcb", display});
+        } else if (argument == "--no-realtime") {
+            options.realtime = false;
+        } else if (!TakeInteger(argument, "startup-runs", options.startupRuns) &&
+                   !TakeInteger(argument, "taps", options.taps) &&
+                   !TakeInteger(argument, "tap-runs", options.tapRuns) &&
+                   !TakeInteger(argument, "warm-up", options.warmUp) &&
+                   !TakeInteger(argument, "cpu", options.cpu)) {
+            throw std::runtime_error("unknown argument " + argument);
+        }
+    }
+    if (options.platforms.empty())
+        options.platforms.push_back({"offscreen", "offscreen", ""});
+    if (options.cpu < 0)
+        options.cpu = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1;
+    if (options.startupRuns < 1 || options.taps < 1 || options.tapRuns < 1)
+        throw std::runtime_error("every count must be at least 1");
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const Options options = ParseOptions(argc, argv);
+        const std::string dir = SelfDirectory();
+        const ScratchDirectory scratch;
+        BudgetReport budgets("Start-up and interaction budgets (ratios to the minimal Qt program "
+                             "of the same run)");
+        for (const Platform& platform : options.platforms) {
+            std::fprintf(stderr, "measuring on %s ...\n", platform.label.c_str());
+            const StartupResult startup = MeasureStartup(options, platform, scratch, dir);
+            const TapResult taps = MeasureTaps(options, platform, scratch, dir);
+            ReportPlatform(options, platform, startup, taps, budgets);
+        }
+        budgets.Print();
+        return budgets.AllMet() ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_ui: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release into build-bench/ and runs them, from any directory:
+#  1. the rules and the score codec under Google Benchmark, with their absolute budgets;
+#  2. start-up, peak memory and tap latency of the game against a minimal Qt program, side
+#     by side in the same run, on the offscreen platform and, where Xvfb is installed, on an
+#     X server started here for the purpose.
+#
+#   scripts/bench.sh [bench_ui options, e.g. --startup-runs=31 --tap-runs=5]
+#
+# Exit status: 0 when every budget is met, 1 when one is missed, 2 when something failed.
+set -uo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build-bench"
+
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPOMPPELI_BENCH=ON \
+    -DBUILD_TESTING=OFF >/dev/null || exit 2
+cmake --build "$BUILD" -j2 --target benchmarks >/dev/null || exit 2
+
+echo "Machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+
+worst=0
+note_status() {
+    if [ "$1" -gt "$worst" ]; then
+        worst=$1
+    fi
+}
+
+"$BUILD/bench/bench_rules" --benchmark_min_time=0.2 --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true
+note_status $?
+
+xvfb_pid=
+display_file=
+stop_xvfb() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    if [ -n "$display_file" ]; then
+        rm -f "$display_file"
+    fi
+}
+trap stop_xvfb EXIT
+
+# Starts a private X server and sets `display` once the server has written its number.
+display=
+# With two processors or more it gets the first one to itself at a real-time priority, so the
+# replies that a repaint waits for never queue behind other programs; the tap probes run on
+# the last processor.
+start_xvfb() {
+    local launcher=()
+    if [ "$(nproc)" -ge 2 ] && chrt -f 50 true 2>/dev/null; then
+        launcher=(chrt -f 50 taskset -c 0)
+    fi
+    display_file="$(mktemp)"
+    "${launcher[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+        3>"$display_file" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        if [ -s "$display_file" ]; then
+            display=":$(tr -d '[:space:]' <"$display_file")"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+echo
+if command -v Xvfb >/dev/null && start_xvfb; then
+    "$BUILD/bench/bench_ui" --platform=offscreen "--platform=xcb:$display" "$@"
+    note_status $?
+elif command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
+        'exec "$0" --platform=offscreen --platform=xcb:"$DISPLAY" "$@"' \
+        "$BUILD/bench/bench_ui" "$@"
+    note_status $?
+else
+    echo "No X server available: measuring on the offscreen platform only."
+    "$BUILD/bench/bench_ui" --platform=offscreen "$@"
+    note_status $?
+fi
+
+exit "$worst"
