@@ -10,7 +10,9 @@ std::mt19937& Generaattori() {
     return generaattori;
 }
 
-std::uint32_t Veto31() { return Generaattori()() >> 1; }
+std::uint32_t Veto31() {
+    return Generaattori()() >> 1;
+}
 
 } // namespace
 
@@ -20,6 +22,10 @@ int Arvo(int n) {
     return static_cast<int>(Veto31() % static_cast<std::uint32_t>(n));
 }
 
-void AlustaArpa() { AsetaSiemen(static_cast<std::uint32_t>(std::time(nullptr))); }
+void AlustaArpa() {
+    AsetaSiemen(static_cast<std::uint32_t>(std::time(nullptr)));
+}
 
-void AsetaSiemen(std::uint32_t siemen) { Generaattori().seed(siemen); }
+void AsetaSiemen(std::uint32_t siemen) {
+    Generaattori().seed(siemen);
+}

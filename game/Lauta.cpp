@@ -35,13 +35,15 @@ void PiirraKaikki(const Ruudukko& ruudut, Piirto& piirto) {
 
 bool NaapuriTaynna(const Ruudukko& ruudut, int x, int y) {
     bool taynna = false;
-    NaapuritJarjestyksessa(x, y, [&](int nx, int ny) { taynna = taynna || ruudut[nx][ny] >= Taysi; });
+    NaapuritJarjestyksessa(x, y,
+                           [&](int nx, int ny) { taynna = taynna || ruudut[nx][ny] >= Taysi; });
     return taynna;
 }
 
 bool SiirtoLaillinen(const Ruudukko& ruudut, int x, int y) {
     bool laillinen = true;
-    NaapuritJarjestyksessa(x, y, [&](int nx, int ny) { laillinen = laillinen && ruudut[nx][ny] != 0; });
+    NaapuritJarjestyksessa(x, y,
+                           [&](int nx, int ny) { laillinen = laillinen && ruudut[nx][ny] != 0; });
     return laillinen;
 }
 

@@ -7,9 +7,9 @@
 // indexed [x][y]; a tap lowers the four neighbours of a tile by one.
 namespace lauta {
 
-constexpr int Koko = 12;        // columns and rows
-constexpr int RuudunKoko = 30;  // pixels per tile on the board picture
-constexpr int Taysi = 10;       // the highest tile value
+constexpr int Koko = 12;       // columns and rows
+constexpr int RuudunKoko = 30; // pixels per tile on the board picture
+constexpr int Taysi = 10;      // the highest tile value
 constexpr int LaudanKoko = Koko * RuudunKoko;
 
 using Ruudukko = std::array<std::array<std::int32_t, Koko>, Koko>;

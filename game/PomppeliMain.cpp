@@ -19,7 +19,8 @@ const QString kKeskeytaPeli = QStringLiteral("Keskeytä peli");
 const QString kOnnistuit = QStringLiteral("Onnistuit.");
 const QString kEiSiirtoja = QStringLiteral("Ei laillisia siirtoja jäljellä.");
 const QString kAikaLoppui = QStringLiteral("Hävisit, koska aika loppui.");
-const QString kEiTallennu = QStringLiteral("Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
+const QString kEiTallennu =
+    QStringLiteral("Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
 
 // A sum that stays within 32 bits: values read from an edited score file can be anything.
 std::int32_t Summa(std::int64_t a, std::int64_t b) {
@@ -81,9 +82,13 @@ void TfrmPomppeli::Tallenna(TObject*, TCloseAction&) {
 
 // ---- The board
 
-void TfrmPomppeli::ArvoLauta(int n) { lauta::ArvoLauta(Ruudut, n, *this); }
+void TfrmPomppeli::ArvoLauta(int n) {
+    lauta::ArvoLauta(Ruudut, n, *this);
+}
 
-int TfrmPomppeli::NaapuriTaynna(int x, int y) const { return lauta::NaapuriTaynna(Ruudut, x, y); }
+int TfrmPomppeli::NaapuriTaynna(int x, int y) const {
+    return lauta::NaapuriTaynna(Ruudut, x, y);
+}
 
 int TfrmPomppeli::SiirtoLaillinen(int x, int y) const {
     return lauta::SiirtoLaillinen(Ruudut, x, y);
@@ -93,7 +98,9 @@ void TfrmPomppeli::PiirraRuutu(int arvo, int px, int py) {
     ilKivet->Draw(imLauta->Canvas(), px, py, arvo);
 }
 
-void TfrmPomppeli::PaivitaLauta() { imLauta->Refresh(); }
+void TfrmPomppeli::PaivitaLauta() {
+    imLauta->Refresh();
+}
 
 // ---- A series
 
@@ -203,7 +210,9 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
     }
 }
 
-void TfrmPomppeli::Vapauta(TObject*, TMouseButton, TShiftState, int, int) { HiiriAlhaalla = 0; }
+void TfrmPomppeli::Vapauta(TObject*, TMouseButton, TShiftState, int, int) {
+    HiiriAlhaalla = 0;
+}
 
 // ---- The countdown
 

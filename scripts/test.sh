@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the game and its tests (installing what is missing) and runs every test.
+# Builds the game and its tests (installing what is missing) and runs every test; then builds
+# them again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$BUILD"
 ctest --output-on-failure -j"$(nproc)"
+bash "$ROOT/scripts/sanitize.sh"

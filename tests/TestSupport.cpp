@@ -12,7 +12,9 @@ MessageBoxCloser::MessageBoxCloser() {
     timer_.start();
 }
 
-MessageBoxCloser::~MessageBoxCloser() { timer_.stop(); }
+MessageBoxCloser::~MessageBoxCloser() {
+    timer_.stop();
+}
 
 void MessageBoxCloser::Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -32,12 +34,22 @@ ScratchDirectory::ScratchDirectory() : previous_(QDir::currentPath()) {
     QDir::setCurrent(dir_.path());
 }
 
-ScratchDirectory::~ScratchDirectory() { QDir::setCurrent(previous_); }
+ScratchDirectory::~ScratchDirectory() {
+    QDir::setCurrent(previous_);
+}
 
-WindowSet::WindowSet() { LuoIkkunat(TheApplication()); }
+WindowSet::WindowSet() {
+    LuoIkkunat(TheApplication());
+}
 
-WindowSet::~WindowSet() { TheApplication().DestroyForms(); }
+WindowSet::~WindowSet() {
+    TheApplication().DestroyForms();
+}
 
-TApplication& TheApplication() { return *Application; }
+TApplication& TheApplication() {
+    return *Application;
+}
 
-void ProcessEvents() { QApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessEvents() {
+    QApplication::processEvents(QEventLoop::AllEvents);
+}

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <QDir>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <functional>
 
 class TApplication;
 

@@ -2,16 +2,16 @@
 #include "TestSupport.h"
 
 #include "game/PomppeliMain.h"
-#include "scores/PomppeliNewscore.h"
 #include "scores/frmScores.h"
+#include "scores/PomppeliNewscore.h"
 #include "ui/Pictures.h"
+#include "ui/platform/Application.h"
 #include "ui/PomppeliAsetus.h"
 #include "ui/PomppeliHelp.h"
-#include "ui/platform/Application.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -91,8 +91,9 @@ TEST_F(MainWindow, ComponentsStandWhereTheLayoutPutsThem) {
     // The headings, and the countdown greyed at creation, are sized to their text.
     const QFontMetrics metrics(f->lblOtsake1->font());
     EXPECT_EQ(f->lblOtsake1->Caption(), QStringLiteral("Pisteitä:"));
-    EXPECT_EQ(f->lblOtsake1->geometry(),
-              QRect(16, 16, metrics.horizontalAdvance(QStringLiteral("Pisteitä:")), metrics.height()));
+    EXPECT_EQ(
+        f->lblOtsake1->geometry(),
+        QRect(16, 16, metrics.horizontalAdvance(QStringLiteral("Pisteitä:")), metrics.height()));
     EXPECT_EQ(f->lblOtsake1->font().pixelSize(), 37);
     EXPECT_EQ(f->lblOtsake2->Caption(), QStringLiteral("Aikaa:"));
     EXPECT_EQ(f->lblOtsake2->pos(), QPoint(208, 16));

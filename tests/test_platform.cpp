@@ -7,10 +7,10 @@
 #include "ui/platform/Dialogs.h"
 #include "ui/platform/Form.h"
 
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
@@ -66,7 +66,7 @@ TEST(Form, CloseBoxAndCloseHideASecondaryWindowThroughOnClose) {
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(form.isVisible());
     form.Show();
-    form.close();  // the title bar's close box and the window manager come this way
+    form.close(); // the title bar's close box and the window manager come this way
     EXPECT_EQ(closes, 2);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.button->text(), QStringLiteral("tila")) << "a hidden window keeps its state";
@@ -127,7 +127,8 @@ TEST(MessageBox, HasOneOkCentredOnTheScreenWhileTimersTickAndOtherWindowsTakeNoI
         const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
         EXPECT_LE((box->frameGeometry().center() - screenCentre).manhattanLength(), 1);
         EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000)) << "timer stopped";
-        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.button->geometry().center());
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                          form.button->geometry().center());
     };
     ShowMessage(QStringLiteral("Hei"));
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Hei")});

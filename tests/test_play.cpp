@@ -5,8 +5,8 @@
 #include "game/PomppeliMain.h"
 #include "scores/PomppeliNewscore.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST_F(Play, ASeriesGrowsByFifteenAndSumsItsTapsAcrossBoards) {
 
 TEST_F(Play, AStuckSeriesSaysSoThenChecksTheTopTen) {
     Start(f->btnUusiPeli, 3, 15);
-    f->Pisteet = 130;  // with this tap, enters the default table at rank 8
+    f->Pisteet = 130; // with this tap, enters the default table at rank 8
     SetBoard({{0, 1, 1}, {1, 0, 1}, {6, 6, 2}});
     bool nameWindowDuringMessage = true;
     boxes.onBox = [&](QMessageBox*) {
@@ -235,7 +235,7 @@ TEST_F(Play, ATapAddsTheBonusAtOnceAndAnIllegalPressNothing) {
     EXPECT_EQ(f->AikaJaljella, 23);
     EXPECT_LE(f->tmrAika->RemainingTime(), remaining) << "the tick schedule is not restarted";
 
-    f->Ruudut[0][1] = 0;  // makes a tap on (0, 0) illegal
+    f->Ruudut[0][1] = 0; // makes a tap on (0, 0) illegal
     Tap(0, 0);
     EXPECT_EQ(f->AikaJaljella, 23);
     EXPECT_EQ(f->Pisteet, 1);
@@ -286,13 +286,13 @@ TEST_F(Play, ThePressLatchesUntilAReleaseReachesTheBoard) {
     Press(5, 5);
     EXPECT_EQ(f->HiiriAlhaalla, 1);
     EXPECT_EQ(f->Pisteet, 1);
-    Press(5, 5, Qt::RightButton);  // a second button before the first is released
+    Press(5, 5, Qt::RightButton); // a second button before the first is released
     EXPECT_EQ(f->Pisteet, 1);
     Release(5, 5, Qt::RightButton);
     Release(5, 5);
     EXPECT_EQ(f->HiiriAlhaalla, 0);
 
-    Press(0, 0, Qt::MiddleButton);  // illegal: no latch, nothing changes
+    Press(0, 0, Qt::MiddleButton); // illegal: no latch, nothing changes
     EXPECT_EQ(f->HiiriAlhaalla, 0);
     Release(0, 0, Qt::MiddleButton);
     Tap(5, 5, Qt::RightButton);
@@ -307,10 +307,10 @@ TEST_F(Play, PressesOffTheBoardWhileItHoldsTheMouseAreIgnored) {
     SetBoard({{0, 1, 2}, {1, 0, 2}, {9, 9, 1}, {10, 10, 1}});
     QWindow* window = f->windowHandle();
     const QPoint outside = f->imLauta->geometry().topLeft() + QPoint(-10, 5);
-    QTest::mousePress(window, Qt::LeftButton, {}, outside);  // off the board: no capture
+    QTest::mousePress(window, Qt::LeftButton, {}, outside); // off the board: no capture
     QTest::mouseRelease(window, Qt::LeftButton, {}, outside);
     const QPoint corner = f->imLauta->geometry().topLeft();
-    f->Ruudut[1][0] = 0;  // (0, 0) illegal for the left press that captures the mouse
+    f->Ruudut[1][0] = 0; // (0, 0) illegal for the left press that captures the mouse
     QTest::mousePress(window, Qt::LeftButton, {}, corner);
     f->Ruudut[1][0] = 2;
     EXPECT_EQ(f->HiiriAlhaalla, 0);

@@ -134,11 +134,11 @@ TEST(Lauta, EveryBoardClearsByReplayingItsReverseTaps) {
 
 TEST(Lauta, NeighbourCapLooksOnlyAtNeighbours) {
     Ruudukko r{};
-    r[5][5] = 10;  // the cell itself does not count
+    r[5][5] = 10; // the cell itself does not count
     EXPECT_FALSE(lauta::NaapuriTaynna(r, 5, 5));
     EXPECT_TRUE(lauta::NaapuriTaynna(r, 4, 5));
     EXPECT_TRUE(lauta::NaapuriTaynna(r, 5, 6));
-    EXPECT_FALSE(lauta::NaapuriTaynna(r, 4, 4));  // diagonal
+    EXPECT_FALSE(lauta::NaapuriTaynna(r, 4, 4)); // diagonal
 }
 
 // (cell, tiles it lowers) for a corner, an edge and an inner cell.
@@ -186,9 +186,9 @@ TEST(Lauta, LegalityDependsOnTheNeighboursNotOnTheTile) {
 TEST(Lauta, CountTellsClearedBeforeStuck) {
     EXPECT_EQ(lauta::Laske(Taynna(0)), lauta::Tilanne::Tyhjennetty);
     Ruudukko r{};
-    r[0][0] = 1;  // its only neighbours are empty: nothing is legal
+    r[0][0] = 1; // its only neighbours are empty: nothing is legal
     EXPECT_EQ(lauta::Laske(r), lauta::Tilanne::Jumissa);
-    r[1][1] = 1;  // (0, 1) and (1, 0) now touch two tiles, yet each has an empty neighbour
+    r[1][1] = 1; // (0, 1) and (1, 0) now touch two tiles, yet each has an empty neighbour
     EXPECT_EQ(lauta::Laske(r), lauta::Tilanne::Jumissa);
     EXPECT_EQ(lauta::Laske(Taynna(1)), lauta::Tilanne::Kesken);
 }

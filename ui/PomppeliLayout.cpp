@@ -25,8 +25,8 @@ void TfrmPomppeli::BuildLayout() {
     Bevel2 = new TBevel(this, {8, 4, 377, 61});
 
     const QFont labelFont = DesignFont(kSerif, 37);
-    lblOtsake1 = new TLabel(this, {16, 16, 114, 42}, QStringLiteral("Pisteitä:"), labelFont,
-                            clPanelColour);
+    lblOtsake1 =
+        new TLabel(this, {16, 16, 114, 42}, QStringLiteral("Pisteitä:"), labelFont, clPanelColour);
     lblScore = new TLabel(this, {136, 16, 73, 42}, QStringLiteral("0"), labelFont, clPanelColour);
     lblOtsake2 =
         new TLabel(this, {208, 16, 93, 42}, QStringLiteral("Aikaa:"), labelFont, clPanelColour);
@@ -71,4 +71,6 @@ void TfrmPomppeli::About(TObject*) {
                                "Tehty Qt:lla, pelaajien iloksi."));
 }
 
-void TfrmPomppeli::btnUlosClick(TObject*) { frmPomppeli->Close(); }
+void TfrmPomppeli::btnUlosClick(TObject*) {
+    frmPomppeli->Close();
+}

@@ -1,3 +1,5 @@
 #include "ui/HurjaPomppeli.h"
 
-int main(int argc, char** argv) { return HurjaPomppeli(argc, argv); }
+int main(int argc, char** argv) {
+    return HurjaPomppeli(argc, argv);
+}

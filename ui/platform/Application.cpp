@@ -61,6 +61,14 @@ void TApplication::ShowException(const std::exception_ptr& failure) {
     }
 }
 
+void CallHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        TApplication::ShowException(std::current_exception());
+    }
+}
+
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);

@@ -50,7 +50,7 @@ TButton::TButton(QWidget* parent, const QRect& bounds, const QString& caption)
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QPushButton::clicked, this, [this] {
         if (OnClick)
-            OnClick(this);
+            CallHandler([this] { OnClick(this); });
     });
 }
 
@@ -209,8 +209,10 @@ void TImage::mousePressEvent(QMouseEvent* event) {
         leftPressInside_ = rect().contains(position);
     }
     if (OnMouseDown)
-        OnMouseDown(this, ButtonOf(event->button()), {event->modifiers(), event->buttons()},
-                    position.x(), position.y());
+        CallHandler([&] {
+            OnMouseDown(this, ButtonOf(event->button()), {event->modifiers(), event->buttons()},
+                        position.x(), position.y());
+        });
 }
 
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
@@ -226,10 +228,12 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
         leftPressInside_ = false;
     }
     if (OnMouseUp)
-        OnMouseUp(this, ButtonOf(event->button()), {event->modifiers(), event->buttons()},
-                  position.x(), position.y());
+        CallHandler([&] {
+            OnMouseUp(this, ButtonOf(event->button()), {event->modifiers(), event->buttons()},
+                      position.x(), position.y());
+        });
     if (leftClick && OnClick)
-        OnClick(this);
+        CallHandler([this] { OnClick(this); });
 }
 
 // ---- TTimer
@@ -239,7 +243,7 @@ TTimer::TTimer(QObject* parent, int interval) : QObject(parent) {
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
         if (OnTimer)
-            OnTimer(this);
+            CallHandler([this] { OnTimer(this); });
     });
 }
 
@@ -263,7 +267,7 @@ TScrollBar::TScrollBar(QWidget* parent, const QRect& bounds, int min, int max, i
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QScrollBar::valueChanged, this, [this] {
         if (OnChange)
-            OnChange(this);
+            CallHandler([this] { OnChange(this); });
     });
 }
 
@@ -308,7 +312,7 @@ TCheckBox::TCheckBox(QWidget* parent, const QRect& bounds, const QString& captio
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QCheckBox::toggled, this, [this] {
         if (OnClick)
-            OnClick(this);
+            CallHandler([this] { OnClick(this); });
     });
 }
 
@@ -353,5 +357,5 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::WindowText));
     painter.fillRect(rect(), palette().color(QPalette::Window));
     if (OnPaint)
-        OnPaint(this);
+        CallHandler([this] { OnPaint(this); });
 }

@@ -59,5 +59,5 @@ void TForm::SetDesign(const QString& caption, int backgroundColour, const QFont&
 
 void TForm::closeEvent(QCloseEvent* event) {
     event->ignore();
-    Close();
+    CallHandler([this] { Close(); });
 }
