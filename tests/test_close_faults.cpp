@@ -1,0 +1,401 @@
+// The program closing while its score file cannot be saved: a directory that refuses new
+// files, a score file that is a directory, a working directory deleted under the program, a
+// disk that fills up half-way through the save, and the process killed during the save. In
+// every case the file that was there before stays whole, the player is told where the save
+// failed, and the event loop still ends with 0.
+#include "TestSupport.h"
+
+#include "game/PomppeliMain.h"
+#include "scores/ScoreCodec.h"
+#include "ui/platform/Application.h"
+
+#include <gtest/gtest.h>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <sched.h>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const QString kEiTallennu =
+    QStringLiteral("Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
+const std::string kTemporaryPrefix = ".Pomppeli.scr.tmp-";
+constexpr uid_t kNobody = 65534;
+
+std::string ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+bool WriteFile(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+               static_cast<qint64>(bytes.size());
+}
+
+// Every file and directory under `root`, hidden ones included, with the bytes of each file.
+std::map<QString, std::string> Tree(const QString& root) {
+    std::map<QString, std::string> tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree[QDir(root).relativeFilePath(path)] =
+            it.fileInfo().isDir() ? std::string("<directory>") : ReadFile(path);
+    }
+    return tree;
+}
+
+// A score file that the program did not write: its own names, scores and settings.
+std::string EarlierFile() {
+    score::ScoreTable table;
+    for (int i = 0; i < score::kRows; ++i) {
+        const std::string name = "Vanha " + std::to_string(i);
+        std::copy(name.begin(), name.end(), table.names[i].begin());
+        table.scores[i] = 1000 - 50 * i;
+    }
+    return score::WriteScoreFile(table, score::GameSettings{1, 77, 4, 33});
+}
+
+// The changes in one directory, as inotify reports them.
+class DirectoryWatch {
+public:
+    explicit DirectoryWatch(const QString& directory)
+        : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        ::inotify_add_watch(fd_, directory.toLocal8Bit().constData(),
+                            IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE);
+    }
+    ~DirectoryWatch() { ::close(fd_); }
+    DirectoryWatch(const DirectoryWatch&) = delete;
+    DirectoryWatch& operator=(const DirectoryWatch&) = delete;
+
+    struct Change {
+        std::uint32_t mask;
+        std::string name;
+    };
+
+    // Waits until a change of the kind `mask` to a file whose name begins with `prefix` is
+    // reported; false when none comes within `timeoutMs`.
+    bool WaitFor(std::uint32_t mask, const std::string& prefix, int timeoutMs) {
+        for (;;) {
+            for (const Change& change : Take())
+                if ((change.mask & mask) && change.name.rfind(prefix, 0) == 0)
+                    return true;
+            pollfd ready{fd_, POLLIN, 0};
+            if (::poll(&ready, 1, timeoutMs) <= 0)
+                return false;
+        }
+    }
+
+    // Every change reported so far and not yet taken.
+    std::vector<Change> Take() {
+        std::vector<Change> changes;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                changes.push_back({event->mask, event->len ? event->name : ""});
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return changes;
+    }
+
+private:
+    int fd_;
+};
+
+// ---- Faults: each makes the save fail from Arrange() until Restore()
+
+class Fault {
+public:
+    virtual ~Fault() = default;
+    // Runs after the program has started, just before it is closed.
+    virtual void Arrange(const QString& directory) = 0;
+    // Runs after the event loop has ended.
+    virtual void Restore() {}
+    // Runs after Restore(): what the fault itself must have seen.
+    virtual void Check() {}
+};
+
+// A directory without write permission. Root writes there all the same, so as root the
+// program runs the close under the unprivileged user.
+class ReadOnlyDirectory : public Fault {
+public:
+    void Arrange(const QString& directory) override {
+        directory_ = directory.toStdString();
+        ASSERT_EQ(::chmod(directory_.c_str(), 0555), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::seteuid(kNobody), 0);
+            dropped_ = true;
+        }
+    }
+    void Restore() override {
+        if (dropped_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+        ::chmod(directory_.c_str(), 0700);
+    }
+
+private:
+    std::string directory_;
+    bool dropped_ = false;
+};
+
+// "Pomppeli.scr" is a directory, with a file of its own in it: the new file cannot take its
+// name.
+class ScoreFileIsADirectory : public Fault {
+public:
+    void Arrange(const QString& directory) override {
+        QDir dir(directory);
+        ASSERT_TRUE(dir.remove(QStringLiteral("Pomppeli.scr")));
+        ASSERT_TRUE(dir.mkdir(QStringLiteral("Pomppeli.scr")));
+        ASSERT_TRUE(WriteFile(dir.filePath(QStringLiteral("Pomppeli.scr/muuta")), "muuta"));
+    }
+};
+
+// The working directory is removed while the program runs.
+class WorkingDirectoryDeleted : public Fault {
+public:
+    void Arrange(const QString& directory) override {
+        home_ = directory;
+        const QString gone = QDir(directory).filePath(QStringLiteral("poistuva"));
+        ASSERT_TRUE(QDir(directory).mkdir(QStringLiteral("poistuva")));
+        ASSERT_TRUE(QDir::setCurrent(gone));
+        ASSERT_EQ(::rmdir(gone.toLocal8Bit().constData()), 0);
+    }
+    void Restore() override { QDir::setCurrent(home_); }
+
+private:
+    QString home_;
+};
+
+// The disk is full half-way through the save: a limit on the size of the files that the
+// process writes makes the kernel take the first half of the bytes and refuse the rest.
+class DiskFullHalfWay : public Fault {
+public:
+    void Arrange(const QString& directory) override {
+        watch_ = std::make_unique<DirectoryWatch>(directory);
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
+        rlimit half = saved_;
+        half.rlim_cur = EarlierFile().size() / 2;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &half), 0);
+        // Over the limit the kernel also sends SIGXFSZ, which would end the process.
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    void Restore() override {
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &saved_), 0);
+        std::signal(SIGXFSZ, previous_);
+    }
+    void Check() override {
+        // The save had begun to write when the disk filled up. (That nothing was left behind
+        // and the earlier file is whole the test checks for every fault.)
+        bool written = false;
+        for (const auto& change : watch_->Take())
+            written = written || (change.mask & IN_MODIFY);
+        EXPECT_TRUE(written) << "the disk was full before the first byte";
+    }
+
+private:
+    std::unique_ptr<DirectoryWatch> watch_;
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
+struct FaultCase {
+    const char* name;
+    std::function<std::unique_ptr<Fault>()> make;
+    bool byCloseBox; // the close box of the main window, otherwise "Ulos"
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The program starts from the earlier file, and the player changes a setting, so that a save
+// that went through would leave other bytes behind.
+class StartedFromAnEarlierFile : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteFile(scratch_.file(QStringLiteral("Pomppeli.scr")), earlier_));
+        windows_.emplace();
+        ASSERT_EQ(frmPomppeli->ParhaatPisteet[0], 1000) << "the earlier file was loaded";
+        ASSERT_EQ(frmPomppeli->Taso, 33);
+        frmPomppeli->Taso = 120;
+        frmPomppeli->Show();
+    }
+
+    ScratchDirectory scratch_;
+    MessageBoxCloser boxes_;
+    const std::string earlier_ = EarlierFile();
+    std::optional<WindowSet> windows_;
+};
+
+class CloseFault : public StartedFromAnEarlierFile,
+                   public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CloseFault, KeepsTheEarlierFileTellsThePlayerAndEndsWithZero) {
+    const FaultCase& c = GetParam();
+    std::unique_ptr<Fault> fault = c.make();
+    fault->Arrange(scratch_.path());
+    ASSERT_FALSE(HasFailure());
+    const auto before = Tree(scratch_.path());
+
+    QTimer::singleShot(0, [&c] {
+        if (c.byCloseBox)
+            frmPomppeli->close();
+        else
+            QTest::mouseClick(frmPomppeli->btnUlos, Qt::LeftButton);
+    });
+    const int exitCode = TheApplication().exec();
+    fault->Restore();
+    fault->Check();
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
+    EXPECT_EQ(Tree(scratch_.path()), before) << "nothing on disk changed, nothing was left";
+    for (const auto& name : frmPomppeli->ParhaatNimet)
+        EXPECT_EQ(name, nullptr) << "the name buffers are released all the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CloseFault,
+    testing::Values(
+        FaultCase{"ReadOnlyDirectory", [] { return std::make_unique<ReadOnlyDirectory>(); }, false},
+        FaultCase{"ScoreFileIsADirectory", [] { return std::make_unique<ScoreFileIsADirectory>(); },
+                  true},
+        FaultCase{"WorkingDirectoryDeleted",
+                  [] { return std::make_unique<WorkingDirectoryDeleted>(); }, false},
+        FaultCase{"DiskFullHalfWay", [] { return std::make_unique<DiskFullHalfWay>(); }, true}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// ---- The process killed during the save
+
+// Runs the program's close in a child process, which ends with the event loop's exit code.
+// The child runs at the lowest priority, so that a parent on the same processor that waits
+// for a step of the save gets to act right after that step.
+pid_t CloseInChild() {
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    ::setpriority(PRIO_PROCESS, 0, 19);
+    QTimer::singleShot(0, [] { frmPomppeli->close(); });
+    ::_exit(TheApplication().exec());
+}
+
+// Keeps this process, and the children it starts, on the one processor it runs on now.
+class OneProcessor {
+public:
+    OneProcessor() {
+        ::sched_getaffinity(0, sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(::sched_getcpu(), &one);
+        ::sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneProcessor() { ::sched_setaffinity(0, sizeof saved_, &saved_); }
+
+private:
+    cpu_set_t saved_{};
+};
+
+class KilledDuringTheSave : public StartedFromAnEarlierFile {
+protected:
+    // The bytes that a save left to itself writes, from a child closing in a directory of
+    // its own.
+    std::string WholeNewFile() {
+        const QString elsewhere = scratch_.file(QStringLiteral("kokonainen"));
+        QDir().mkdir(elsewhere);
+        QDir::setCurrent(elsewhere);
+        const pid_t child = CloseInChild();
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QDir::setCurrent(scratch_.path());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const std::string bytes = ReadFile(elsewhere + QStringLiteral("/Pomppeli.scr"));
+        QDir(elsewhere).removeRecursively();
+        return bytes;
+    }
+
+    // Removes what killed saves left behind; returns how many there were.
+    int RemoveTemporaryFiles() {
+        int found = 0;
+        for (const QString& name :
+             QDir(scratch_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (name.toStdString().rfind(kTemporaryPrefix, 0) == 0)
+                found += QFile::remove(scratch_.file(name)) ? 1 : 0;
+        return found;
+    }
+};
+
+TEST_F(KilledDuringTheSave, LeavesTheEarlierFileOrTheNewOneWhole) {
+    const std::string whole = WholeNewFile();
+    ASSERT_FALSE(whole.empty());
+    ASSERT_NE(whole, earlier_);
+
+    // Steps of any save, however it goes about it; an empty name stands for any file.
+    const struct {
+        const char* step;
+        std::uint32_t mask;
+        std::string name;
+    } killPoints[] = {
+        {"a file created or written", IN_CREATE | IN_MODIFY, ""},
+        {"first bytes written", IN_MODIFY, ""},
+        {"a written file closed", IN_CLOSE_WRITE, ""},
+        {"the score file in its place", IN_MOVED_TO | IN_CLOSE_WRITE, "Pomppeli.scr"},
+    };
+    constexpr int kRounds = 3;
+    OneProcessor oneProcessor;
+    int killedMidSave = 0;
+    for (const auto& point : killPoints) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(testing::Message() << "killed at: " << point.step << ", round " << round);
+            ASSERT_TRUE(WriteFile(scratch_.file(QStringLiteral("Pomppeli.scr")), earlier_));
+            DirectoryWatch watch(scratch_.path());
+            const pid_t child = CloseInChild();
+            const bool reached = watch.WaitFor(point.mask, point.name, 10000);
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(reached) << "the save never got there";
+            if (WIFEXITED(status)) {
+                EXPECT_EQ(WEXITSTATUS(status), 0) << "a save that was not stopped ends with 0";
+            }
+
+            const std::string onDisk = ReadFile(scratch_.file(QStringLiteral("Pomppeli.scr")));
+            EXPECT_TRUE(onDisk == earlier_ || onDisk == whole)
+                << "a damaged file of " << onDisk.size() << " bytes";
+            const int leftBehind = RemoveTemporaryFiles();
+            EXPECT_LE(leftBehind, 1);
+            killedMidSave += WIFSIGNALED(status) && onDisk == earlier_;
+        }
+    }
+    std::cout << "Killed before the new file took the old one's place: " << killedMidSave << " of "
+              << std::size(killPoints) * kRounds << std::endl;
+
+    // The next start reads what the last kill left: a whole file, earlier or new.
+    windows_.reset();
+    windows_.emplace();
+    EXPECT_EQ(frmPomppeli->ParhaatPisteet[0], 1000);
+    EXPECT_TRUE(frmPomppeli->Taso == 33 || frmPomppeli->Taso == 120) << frmPomppeli->Taso;
+}
+
+} // namespace
