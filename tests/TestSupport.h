@@ -5,10 +5,12 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 
 class TApplication;
+class QScrollBar;
 
 // Dismisses every modal message box as soon as it is open, pressing its OK button, and
 // records what each said. `onBox` runs while the box is still open.
@@ -55,3 +57,6 @@ TApplication& TheApplication();
 
 // Lets the event loop run until nothing is pending.
 void ProcessEvents();
+
+// Where a part of a scroll bar (arrow, trough, thumb) lies in its current state.
+QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part);

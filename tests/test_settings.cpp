@@ -58,25 +58,6 @@ std::ostream& operator<<(std::ostream& out, const Settings& s) {
                << s.AikarajanBonus << ", AikarajaPaalla " << s.AikarajaPaalla << "}";
 }
 
-// Where a part of a scroll bar (arrow, trough, thumb) lies in its current state.
-QRect PartOf(const QScrollBar* bar, QStyle::SubControl part) {
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    if (bar->orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
-
 // A fresh start without a score file, the main window shown, and every change and click
 // handler of the settings window wrapped so that a test sees which of them ran, in order.
 class SettingsWindow : public testing::Test {
@@ -704,7 +685,7 @@ TEST_F(SettingsWindow, MouseOnArrowsTroughAndThumbWritesThrough) {
     for (const auto& c : clicks) {
         SCOPED_TRACE(c.name);
         runs.clear();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, PartOf(bar, c.part).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, ScrollBarPart(bar, c.part).center());
         EXPECT_EQ(bar->Position(), c.expected);
         EXPECT_EQ(frmPomppeli->Aikaraja, c.expected);
         EXPECT_EQ(frmAsetus->lblAika->Caption(), QString::number(c.expected));
@@ -712,7 +693,7 @@ TEST_F(SettingsWindow, MouseOnArrowsTroughAndThumbWritesThrough) {
     }
 
     runs.clear();
-    const QPoint grip = PartOf(bar, QStyle::SC_ScrollBarSlider).center();
+    const QPoint grip = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(bar, Qt::LeftButton, {}, grip);
     QTest::mouseMove(bar, grip + QPoint(40, 0));
     // Each new position is written while the thumb is still held.
