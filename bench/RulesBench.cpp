@@ -2,9 +2,9 @@
 // checked after the runs: board generation at any level under 1 ms, a parse or a write of
 // the score file under 20 us.
 #include "BudgetReport.h"
-#include "game/Arpa.h"
-#include "game/Lauta.h"
-#include "scores/ScoreCodec.h"
+#include "core/Arpa.h"
+#include "core/Lauta.h"
+#include "core/ScoreCodec.h"
 #include "tests/GeneratorReplay.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // The game's start-up, exactly as the program runs it, with a watcher that reports the
 // first painted frame of the main window and ends the process there.
+#include "platform/Application.h"
+#include "platform/Form.h"
 #include "probe/FirstFrame.h"
-#include "ui/HurjaPomppeli.h"
-#include "ui/platform/Application.h"
-#include "ui/platform/Form.h"
+#include "windows/HurjaPomppeli.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);

@@ -2,13 +2,13 @@
 // window's own handlers. Prints the time of each tap (see TapTimer.h), and then the time
 // of a whole new board, generated, drawn and repainted, at each level of the rules
 // benchmark: "generate_<level>_ns=<median>".
-#include "game/Arpa.h"
-#include "game/PomppeliMain.h"
+#include "core/Arpa.h"
+#include "platform/Application.h"
 #include "probe/FirstFrame.h"
 #include "probe/TapTimer.h"
 #include "tests/GeneratorReplay.h"
-#include "ui/HurjaPomppeli.h"
-#include "ui/platform/Application.h"
+#include "windows/HurjaPomppeli.h"
+#include "windows/PomppeliMain.h"
 
 #include <QTimer>
 

@@ -7,9 +7,9 @@
 //
 // Exits with 1 when a budget is missed, 2 when a probe fails.
 #include "BudgetReport.h"
-#include "game/Arpa.h"
-#include "scores/ScoreCodec.h"
-#include "scores/ScoreFile.h"
+#include "core/Arpa.h"
+#include "core/ScoreCodec.h"
+#include "core/ScoreFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,7 +7,7 @@
 //     equal to the first;
 //  2. as a raw table and settings: with every name given a zero byte and every score in range,
 //     saving and reading back must give exactly that table and those settings.
-#include "scores/ScoreCodec.h"
+#include "core/ScoreCodec.h"
 
 #include <algorithm>
 #include <cstddef>

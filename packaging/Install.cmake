@@ -6,7 +6,7 @@
 include(GNUInstallDirs)
 
 # The desktop entry's name: also the name of the icon and of the metainfo, and the name that
-# the program gives its windows (kDesktopEntry in ui/HurjaPomppeli.h).
+# the program gives its windows (kDesktopEntry in windows/HurjaPomppeli.h).
 set(POMPPELI_APP_ID fi.hurjapomppeli.HurjaPomppeli)
 set(POMPPELI_ICON_SIZES 16 24 32 48 64 128 256)
 
@@ -23,7 +23,7 @@ foreach(size IN LISTS POMPPELI_ICON_SIZES)
     else()
         set(drawing icon-${size}.png)
     endif()
-    install(FILES ${PROJECT_SOURCE_DIR}/ui/assets/${drawing}
+    install(FILES ${PROJECT_SOURCE_DIR}/windows/assets/${drawing}
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${POMPPELI_APP_ID}.png)
 endforeach()

@@ -20,7 +20,7 @@ tmp_binary="$binary.$$"
 clang++ -std=c++17 -g -O1 -Wall -Wextra \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" \
-    "$root/fuzz/fuzz_score_codec.cpp" "$root/scores/ScoreCodec.cpp" \
+    "$root/fuzz/fuzz_score_codec.cpp" "$root/core/ScoreCodec.cpp" \
     -o "$tmp_binary"
 mv -f "$tmp_binary" "$binary"
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the picture generator in build-assetgen/ and redraws every picture
-# of the game, with its resource list, into ui/assets/.
+# of the game, with its resource list, into windows/assets/.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root/tools/assetgen" -B "$root/build-assetgen" -DCMAKE_BUILD_TYPE=Release

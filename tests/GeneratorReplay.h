@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Arpa.h"
-#include "game/Lauta.h"
+#include "core/Arpa.h"
+#include "core/Lauta.h"
 
 #include <utility>
 #include <vector>

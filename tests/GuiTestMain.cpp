@@ -1,4 +1,4 @@
-#include "ui/platform/Application.h"
+#include "platform/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "ui/HurjaPomppeli.h"
-#include "ui/platform/Application.h"
+#include "platform/Application.h"
+#include "windows/HurjaPomppeli.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,9 +5,9 @@
 // failed, and the event loop still ends with 0.
 #include "TestSupport.h"
 
-#include "game/PomppeliMain.h"
-#include "scores/ScoreCodec.h"
-#include "ui/platform/Application.h"
+#include "core/ScoreCodec.h"
+#include "platform/Application.h"
+#include "windows/PomppeliMain.h"
 
 #include <gtest/gtest.h>
 #include <QDirIterator>

@@ -3,12 +3,12 @@
 // resampled; and the windows carry the name of the installed menu entry.
 #include "TestSupport.h"
 
-#include "game/PomppeliMain.h"
-#include "scores/PomppeliNewscore.h"
-#include "ui/HurjaPomppeli.h"
-#include "ui/Pictures.h"
-#include "ui/platform/Application.h"
-#include "ui/PomppeliHelp.h"
+#include "platform/Application.h"
+#include "windows/HurjaPomppeli.h"
+#include "windows/Pictures.h"
+#include "windows/PomppeliHelp.h"
+#include "windows/PomppeliMain.h"
+#include "windows/PomppeliNewscore.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -2,12 +2,12 @@
 // closes while the game goes on.
 #include "TestSupport.h"
 
-#include "game/Lauta.h"
-#include "game/PomppeliMain.h"
-#include "ui/Pictures.h"
-#include "ui/platform/Application.h"
-#include "ui/platform/Colors.h"
-#include "ui/PomppeliHelp.h"
+#include "core/Lauta.h"
+#include "platform/Application.h"
+#include "platform/Colors.h"
+#include "windows/Pictures.h"
+#include "windows/PomppeliHelp.h"
+#include "windows/PomppeliMain.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,12 +1,14 @@
 // The top ten: ranking a finished series, the name entry window and the list window.
 #include "TestSupport.h"
 
-#include "game/PomppeliMain.h"
-#include "scores/Cp1252.h"
-#include "scores/frmScores.h"
-#include "scores/PomppeliNewscore.h"
-#include "scores/ScoreFile.h"
-#include "ui/platform/Colors.h"
+#include "core/Cp1252.h"
+#include "core/ScoreFile.h"
+#include "platform/Colors.h"
+#include "windows/frmScores.h"
+#include "windows/Nimet.h"
+#include "windows/PomppeliMain.h"
+#include "windows/PomppeliNewscore.h"
+#include "windows/Tyyli.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -52,7 +52,7 @@ desktop_key() {
 
 # The drawing that each installed icon size comes from.
 drawn_icon() {
-    if [ "$1" = 32 ]; then echo "$source_dir/ui/assets/icon.png"; else echo "$source_dir/ui/assets/icon-$1.png"; fi
+    if [ "$1" = 32 ]; then echo "$source_dir/windows/assets/icon.png"; else echo "$source_dir/windows/assets/icon-$1.png"; fi
 }
 
 check_file_set() { # ROOT: exactly the expected files, nothing more

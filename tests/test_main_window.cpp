@@ -1,13 +1,13 @@
 // Start-up, the window set and the main window's layout.
 #include "TestSupport.h"
 
-#include "game/PomppeliMain.h"
-#include "scores/frmScores.h"
-#include "scores/PomppeliNewscore.h"
-#include "ui/Pictures.h"
-#include "ui/platform/Application.h"
-#include "ui/PomppeliAsetus.h"
-#include "ui/PomppeliHelp.h"
+#include "platform/Application.h"
+#include "windows/frmScores.h"
+#include "windows/Pictures.h"
+#include "windows/PomppeliAsetus.h"
+#include "windows/PomppeliHelp.h"
+#include "windows/PomppeliMain.h"
+#include "windows/PomppeliNewscore.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The platform layer on its own: forms, boxes, the timer and the controls.
 #include "TestSupport.h"
 
-#include "ui/platform/Application.h"
-#include "ui/platform/Colors.h"
-#include "ui/platform/Controls.h"
-#include "ui/platform/Dialogs.h"
-#include "ui/platform/Form.h"
+#include "platform/Application.h"
+#include "platform/Colors.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
 
 #include <gtest/gtest.h>
 #include <QGuiApplication>
@@ -15,11 +15,15 @@
 
 namespace {
 
+// Two colours of the 24-bit blue-high form that the layer takes.
+constexpr int kTestBackground = 12298922; // (170, 170, 187)
+constexpr int kTestPanel = 12294553;      // (153, 153, 187)
+
 class TestForm : public TForm {
 public:
     void BuildLayout() override {
         SetDesignBounds(100, 50, 300, 200);
-        SetDesign(QStringLiteral("Testi"), clWindowColour, DesignFont("MS Sans Serif", 11));
+        SetDesign(QStringLiteral("Testi"), kTestBackground, DesignFont("MS Sans Serif", 11));
         button = new TButton(this, {10, 10, 80, 30}, QStringLiteral("Nappi"));
     }
     TButton* button = nullptr;
@@ -158,7 +162,7 @@ TEST(Label, KeepsItsDesignedSizeUntilItsTextOrFontChanges) {
     TestForm form;
     form.BuildLayout();
     const QFont font = DesignFont("Times New Roman", 37);
-    TLabel label(&form, {136, 16, 73, 42}, QStringLiteral("0"), font, clPanelColour);
+    TLabel label(&form, {136, 16, 73, 42}, QStringLiteral("0"), font, kTestPanel);
     EXPECT_EQ(label.geometry(), QRect(136, 16, 73, 42));
 
     const QFontMetrics metrics(font);
@@ -166,7 +170,7 @@ TEST(Label, KeepsItsDesignedSizeUntilItsTextOrFontChanges) {
     EXPECT_EQ(label.geometry(),
               QRect(136, 16, metrics.horizontalAdvance(QStringLiteral("1234")), metrics.height()));
 
-    TLabel coloured(&form, {16, 16, 200, 42}, QStringLiteral("0"), font, clPanelColour);
+    TLabel coloured(&form, {16, 16, 200, 42}, QStringLiteral("0"), font, kTestPanel);
     coloured.SetFontColor(Qt::gray);
     EXPECT_EQ(coloured.geometry(),
               QRect(16, 16, metrics.horizontalAdvance(QStringLiteral("0")), metrics.height()))
@@ -197,7 +201,7 @@ TEST(ScrollBar, ClampsAndReportsOnlyRealChanges) {
 TEST(CheckBox, RunsOnClickOnlyWhenItsStateChanges) {
     TestForm form;
     form.BuildLayout();
-    TCheckBox box(&form, {0, 0, 97, 17}, QStringLiteral("Aikaraja"), clPanelColour);
+    TCheckBox box(&form, {0, 0, 97, 17}, QStringLiteral("Aikaraja"), kTestPanel);
     int clicks = 0;
     bool stateSeen = false;
     box.OnClick = [&](TObject*) {

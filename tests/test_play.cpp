@@ -2,8 +2,8 @@
 #include "GeneratorReplay.h"
 #include "TestSupport.h"
 
-#include "game/PomppeliMain.h"
-#include "scores/PomppeliNewscore.h"
+#include "windows/PomppeliMain.h"
+#include "windows/PomppeliNewscore.h"
 
 #include <gtest/gtest.h>
 #include <QTest>

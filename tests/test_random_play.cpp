@@ -11,15 +11,15 @@
 #include "GeneratorReplay.h"
 #include "TestSupport.h"
 
-#include "game/Arpa.h"
-#include "game/PomppeliMain.h"
-#include "scores/Cp1252.h"
-#include "scores/frmScores.h"
-#include "scores/PomppeliNewscore.h"
-#include "ui/platform/Application.h"
-#include "ui/platform/Colors.h"
-#include "ui/PomppeliAsetus.h"
-#include "ui/PomppeliHelp.h"
+#include "core/Arpa.h"
+#include "platform/Application.h"
+#include "platform/Colors.h"
+#include "windows/frmScores.h"
+#include "windows/Nimet.h"
+#include "windows/PomppeliAsetus.h"
+#include "windows/PomppeliHelp.h"
+#include "windows/PomppeliMain.h"
+#include "windows/PomppeliNewscore.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

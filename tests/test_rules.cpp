@@ -1,5 +1,5 @@
-#include "game/Arpa.h"
-#include "game/Lauta.h"
+#include "core/Arpa.h"
+#include "core/Lauta.h"
 #include "GeneratorReplay.h"
 
 #include <gtest/gtest.h>

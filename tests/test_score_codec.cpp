@@ -1,4 +1,4 @@
-#include "scores/ScoreCodec.h"
+#include "core/ScoreCodec.h"
 
 #include <gtest/gtest.h>
 

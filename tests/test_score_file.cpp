@@ -1,4 +1,4 @@
-#include "scores/ScoreFile.h"
+#include "core/ScoreFile.h"
 
 #include <gtest/gtest.h>
 

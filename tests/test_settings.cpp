@@ -3,9 +3,9 @@
 // it interlock with the main window's "Yksittäinen peli".
 #include "TestSupport.h"
 
-#include "game/PomppeliMain.h"
-#include "ui/platform/Colors.h"
-#include "ui/PomppeliAsetus.h"
+#include "platform/Colors.h"
+#include "windows/PomppeliAsetus.h"
+#include "windows/PomppeliMain.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -1,0 +1,92 @@
+#include "platform/Application.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+
+#include <QTimer>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+QString& UnknownFailureText() {
+    static QString text = QStringLiteral("Unknown error");
+    return text;
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    Application = this;
+    setQuitOnLastWindowClosed(false);
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    Application = nullptr;
+}
+
+void TApplication::Adopt(TForm* form, std::function<void()> clearReference) {
+    forms_.push_back({form, std::move(clearReference)});
+    if (!mainForm_) {
+        mainForm_ = form;
+        form->winId();
+    }
+    try {
+        form->DoCreate();
+    } catch (...) {
+        ShowException(std::current_exception());
+    }
+}
+
+void TApplication::Run() {
+    if (!mainForm_)
+        return;
+    mainForm_->Show();
+    exec();
+}
+
+void TApplication::Terminate() {
+    QTimer::singleShot(0, this, [] { QCoreApplication::exit(0); });
+}
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) {
+        Created last = std::move(forms_.back());
+        forms_.pop_back();
+        delete last.form;
+        last.clearReference();
+    }
+    mainForm_ = nullptr;
+}
+
+void TApplication::ShowException(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowErrorBox(UnknownFailureText());
+    }
+}
+
+void TApplication::SetUnknownFailureText(const QString& text) {
+    UnknownFailureText() = text;
+}
+
+void CallHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        TApplication::ShowException(std::current_exception());
+    }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException(std::current_exception());
+        return false;
+    }
+}

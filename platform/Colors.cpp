@@ -1,0 +1,20 @@
+#include "platform/Colors.h"
+
+#include <QApplication>
+#include <QPalette>
+
+QColor WindowTextColor() {
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+QFont DesignFont(const char* family, int characterHeight, bool bold) {
+    QFont font(QString::fromLatin1(family));
+    // Where the designed face is missing, a face of about its widths keeps hand-broken lines
+    // and fitted captions within their boxes; the system's default sans is much wider.
+    if (qstrcmp(family, "MS Sans Serif") == 0)
+        font.setFamilies(
+            {font.family(), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setPixelSize(characterHeight);
+    font.setBold(bold);
+    return font;
+}

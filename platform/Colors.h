@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+// Colours as 24-bit values with blue in the high byte and red in the low one, the way the
+// window designs give them.
+inline QColor ColorFromValue(int value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+constexpr int clBlack = 0;
+constexpr int clGray = 8421504; // (128, 128, 128)
+constexpr int clRed = 255;
+
+// The system's window-text colour.
+QColor WindowTextColor();
+
+// A font given by its character height in pixels (the em height, without leading).
+QFont DesignFont(const char* family, int characterHeight, bool bold = false);

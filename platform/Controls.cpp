@@ -1,0 +1,366 @@
+#include "platform/Controls.h"
+
+#include "platform/Colors.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+void SetTabOrder(std::initializer_list<QWidget*> order) {
+    const QWidget* previous = nullptr;
+    for (QWidget* widget : order) {
+        widget->setFocusPolicy(Qt::StrongFocus);
+        if (previous)
+            QWidget::setTabOrder(const_cast<QWidget*>(previous), widget);
+        previous = widget;
+    }
+}
+
+namespace {
+
+void SetBackground(QWidget* widget, int colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ColorFromValue(colour));
+    palette.setColor(QPalette::Button, ColorFromValue(colour));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::RightButton:
+        return TMouseButton::mbRight;
+    case Qt::MiddleButton:
+        return TMouseButton::mbMiddle;
+    default:
+        return TMouseButton::mbLeft;
+    }
+}
+
+} // namespace
+
+// ---- TButton
+
+TButton::TButton(QWidget* parent, const QRect& bounds, const QString& caption)
+    : QPushButton(caption, parent) {
+    setGeometry(bounds);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            CallHandler([this] { OnClick(this); });
+    });
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+// ---- TLabel
+
+TLabel::TLabel(QWidget* parent, const QRect& bounds, const QString& caption, const QFont& font,
+               int backgroundColour)
+    : QWidget(parent), caption_(caption), fontColor_(WindowTextColor()),
+      background_(ColorFromValue(backgroundColour)) {
+    QWidget::setFont(font);
+    setGeometry(bounds);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TLabel::SetCaption(const QString& caption) {
+    caption_ = caption;
+    AutoSize();
+}
+
+void TLabel::SetFontColor(const QColor& color) {
+    fontColor_ = color;
+    AutoSize();
+}
+
+void TLabel::SetFont(const QFont& font) {
+    QWidget::setFont(font);
+    AutoSize();
+}
+
+void TLabel::AutoSize() {
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(caption_), metrics.height());
+    update();
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+    painter.setPen(fontColor_);
+    painter.setFont(font());
+    // A caption of one plain line is drawn from its baseline: the same pixels as laying it out
+    // in the rectangle, at two thirds of the cost, which counts for a label updated often.
+    const bool plainLine = std::none_of(caption_.cbegin(), caption_.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    if (plainLine)
+        painter.drawText(QPointF(0, QFontMetricsF(font()).ascent()), caption_);
+    else
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
+}
+
+// ---- TShape and TBevel
+
+TShape::TShape(QWidget* parent, const QRect& bounds, int brushColour)
+    : QWidget(parent), brush_(ColorFromValue(brushColour)) {
+    setGeometry(bounds);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+// Outlines and edges are filled rectangles, not pen strokes: on a scaled screen a stroke one
+// pixel wide lies half outside the control and loses half its width, a rectangle scales whole.
+void TShape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), brush_);
+}
+
+TBevel::TBevel(QWidget* parent, const QRect& bounds) : QWidget(parent) {
+    setGeometry(bounds);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TBevel::paintEvent(QPaintEvent*) {
+    const QColor shadow(128, 128, 128);
+    const QColor highlight(255, 255, 255);
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+    QPainter painter(this);
+    painter.fillRect(0, 0, right, 1, shadow);
+    painter.fillRect(0, 0, 1, bottom, shadow);
+    painter.fillRect(right, 0, 1, height(), highlight);
+    painter.fillRect(0, bottom, width(), 1, highlight);
+}
+
+// ---- TImageList and TImage
+
+namespace {
+
+// Drawing an opaque picture into a canvas of the same pixel format and scale only copies its
+// rows; this does so without setting up a painter, which would cost more than the copy.
+// False, with nothing drawn, where that does not hold.
+bool CopyOpaque(QImage& canvas, const QImage& image, int x, int y) {
+    const qreal scale = canvas.devicePixelRatio();
+    if (image.format() != canvas.format() || image.hasAlphaChannel() || image.depth() < 8 ||
+        image.colorCount() > 0 || image.devicePixelRatio() != scale || scale != qRound(scale))
+        return false;
+    const QRect target(QPoint(x, y) * qRound(scale), image.size());
+    if (!canvas.rect().contains(target))
+        return false;
+    const int bytesPerPixel = image.depth() / 8;
+    const auto rowBytes = static_cast<std::size_t>(image.width()) * bytesPerPixel;
+    const qsizetype canvasStride = canvas.bytesPerLine();
+    const qsizetype imageStride = image.bytesPerLine();
+    uchar* to = canvas.scanLine(target.y()) + target.x() * bytesPerPixel;
+    const uchar* from = image.constBits();
+    for (int row = 0; row < image.height(); ++row, to += canvasStride, from += imageStride)
+        std::memcpy(to, from, rowBytes);
+    return true;
+}
+
+} // namespace
+
+void TImageList::Draw(QImage& canvas, int x, int y, int index) const {
+    const QImage& image = images_.at(index);
+    if (CopyOpaque(canvas, image, x, y))
+        return;
+    QPainter painter(&canvas);
+    painter.drawImage(QPoint(x, y), image);
+}
+
+TImage::TImage(QWidget* parent, const QPoint& topLeft, const QImage& picture)
+    : QWidget(parent), picture_(picture) {
+    setGeometry(QRect(topLeft, picture.deviceIndependentSize().toSize()));
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture.hasAlphaChannel());
+}
+
+void TImage::Refresh() {
+    repaint();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // Only a screen scaled by a fraction (1.5) resamples the picture; at 1 and 2 it is copied.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPoint(0, 0), picture_);
+}
+
+bool TImage::Reportable(const QPoint& position) const {
+    return leftCaptured_ || rect().contains(position);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton))
+        leftCaptured_ = false; // a left release that never reached us, e.g. behind a modal box
+    const QPoint position = event->position().toPoint();
+    if (!Reportable(position))
+        return;
+    if (event->button() == Qt::LeftButton) {
+        leftCaptured_ = true;
+        leftPressInside_ = rect().contains(position);
+    }
+    if (OnMouseDown)
+        CallHandler([&] {
+            OnMouseDown(this, ButtonOf(event->button()), {event->modifiers(), event->buttons()},
+                        position.x(), position.y());
+        });
+}
+
+void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint position = event->position().toPoint();
+    if (!Reportable(position))
+        return;
+    const bool leftClick =
+        event->button() == Qt::LeftButton && leftPressInside_ && rect().contains(position);
+    if (event->button() == Qt::LeftButton) {
+        leftCaptured_ = false;
+        leftPressInside_ = false;
+    }
+    if (OnMouseUp)
+        CallHandler([&] {
+            OnMouseUp(this, ButtonOf(event->button()), {event->modifiers(), event->buttons()},
+                      position.x(), position.y());
+        });
+    if (leftClick && OnClick)
+        CallHandler([this] { OnClick(this); });
+}
+
+// ---- TTimer
+
+TTimer::TTimer(QObject* parent, int interval) : QObject(parent) {
+    timer_.setInterval(interval);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (OnTimer)
+            CallHandler([this] { OnTimer(this); });
+    });
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    if (!enabled)
+        timer_.stop();
+    else if (!timer_.isActive())
+        timer_.start();
+}
+
+// ---- TScrollBar, TCheckBox, TEdit, TMemo
+
+TScrollBar::TScrollBar(QWidget* parent, const QRect& bounds, int min, int max, int smallChange,
+                       int largeChange)
+    : QScrollBar(Qt::Horizontal, parent) {
+    setGeometry(bounds);
+    setRange(min, max);
+    setValue(min);
+    setSingleStep(smallChange);
+    setPageStep(largeChange);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QScrollBar::valueChanged, this, [this] {
+        if (OnChange)
+            CallHandler([this] { OnChange(this); });
+    });
+}
+
+// Qt's horizontal scroll bar takes Left and Right the wrong way round; here the keys move the
+// thumb the way their arrows point.
+void TScrollBar::keyPressEvent(QKeyEvent* event) {
+    SliderAction action = SliderNoAction;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        action = SliderSingleStepSub;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        action = SliderSingleStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        action = SliderPageStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = SliderPageStepAdd;
+        break;
+    case Qt::Key_Home:
+        action = SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = SliderToMaximum;
+        break;
+    default:
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    triggerAction(action);
+    event->accept();
+}
+
+TCheckBox::TCheckBox(QWidget* parent, const QRect& bounds, const QString& caption,
+                     int backgroundColour)
+    : QCheckBox(caption, parent) {
+    setGeometry(bounds);
+    SetBackground(this, backgroundColour);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QCheckBox::toggled, this, [this] {
+        if (OnClick)
+            CallHandler([this] { OnClick(this); });
+    });
+}
+
+TEdit::TEdit(QWidget* parent, const QRect& bounds, const QString& text, int maxLength)
+    : QLineEdit(parent) {
+    setGeometry(bounds);
+    setMaxLength(maxLength);
+    setText(text);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+TMemo::TMemo(QWidget* parent, const QRect& bounds, const QStringList& lines)
+    : QPlainTextEdit(parent) {
+    setGeometry(bounds);
+    setPlainText(lines.join(QLatin1Char('\n')));
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setReadOnly(true);
+    setFocusPolicy(Qt::NoFocus);
+    setEnabled(false);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, WindowTextColor());
+    palette.setColor(QPalette::Disabled, QPalette::Base,
+                     palette.color(QPalette::Active, QPalette::Base));
+    setPalette(palette);
+}
+
+// ---- TPaintBox
+
+TPaintBox::TPaintBox(QWidget* parent, const QRect& bounds) : QWidget(parent) {
+    setGeometry(bounds);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    canvas_ = &painter;
+    struct Reset {
+        QPainter*& canvas;
+        ~Reset() { canvas = nullptr; }
+    } reset{canvas_};
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    if (OnPaint)
+        CallHandler([this] { OnPaint(this); });
+}

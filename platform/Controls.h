@@ -1,0 +1,198 @@
+#pragma once
+
+#include "platform/Events.h"
+
+#include <initializer_list>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+#include <vector>
+
+class QPainter;
+
+// Sets the keyboard's tab order to the order of the list.
+void SetTabOrder(std::initializer_list<QWidget*> order);
+
+// A push button. A click comes from the mouse or, while it has the focus, from the space
+// bar, Enter or Return. A disabled button produces no clicks.
+class TButton : public QPushButton {
+public:
+    TButton(QWidget* parent, const QRect& bounds, const QString& caption);
+    TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A text on an opaque background. It keeps its designed size until its text, font or font
+// colour changes; from then on it sizes itself to its text, keeping its left edge.
+class TLabel : public QWidget {
+public:
+    TLabel(QWidget* parent, const QRect& bounds, const QString& caption, const QFont& font,
+           int backgroundColour);
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    QColor FontColor() const { return fontColor_; }
+    void SetFontColor(const QColor& color);
+    void SetFont(const QFont& font);
+    // Sizes the label to its text now, keeping its left edge.
+    void AutoSize();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
+    QColor fontColor_;
+    QColor background_;
+};
+
+// A rectangle filled with a brush colour and outlined by a one-pixel black pen.
+class TShape : public QWidget {
+public:
+    TShape(QWidget* parent, const QRect& bounds, int brushColour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor brush_;
+};
+
+// A lowered box: a one-pixel frame, shadow at the top and left, highlight at the bottom
+// and right.
+class TBevel : public QWidget {
+public:
+    TBevel(QWidget* parent, const QRect& bounds);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Pictures of one size, drawn by index.
+class TImageList : public QObject {
+public:
+    explicit TImageList(QObject* parent) : QObject(parent) {}
+    void Add(const QImage& image) { images_.push_back(image); }
+    int Count() const { return static_cast<int>(images_.size()); }
+    const QImage& Image(int index) const { return images_.at(index); }
+    void Draw(QImage& canvas, int x, int y, int index) const;
+
+private:
+    std::vector<QImage> images_;
+};
+
+// A control that holds a picture of its own and shows it; the picture is a drawing surface
+// that keeps what is drawn into it. The control takes the picture's size.
+//
+// Mouse presses and releases are reported with positions relative to the picture. A left
+// press captures the mouse until the left button is released: meanwhile the other buttons'
+// presses and releases are reported wherever the pointer is, so their positions may lie
+// outside the picture. Without that capture only events over the picture are reported.
+class TImage : public QWidget {
+public:
+    TImage(QWidget* parent, const QPoint& topLeft, const QImage& picture);
+
+    QImage& Canvas() { return picture_; }
+    const QImage& Picture() const { return picture_; }
+    // Repaints the control now, before returning.
+    void Refresh();
+
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    // A left press followed by the left release over the control.
+    TNotifyEvent OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool Reportable(const QPoint& position) const;
+
+    QImage picture_;
+    bool leftCaptured_ = false;
+    bool leftPressInside_ = false;
+};
+
+// A timer ticking once per interval while it is enabled. Enabling it while it is enabled
+// changes nothing (the running interval is not restarted); the first tick comes one interval
+// after it is enabled; disabling it stops the ticks at once.
+class TTimer : public QObject {
+public:
+    explicit TTimer(QObject* parent, int interval);
+    bool Enabled() const { return timer_.isActive(); }
+    void SetEnabled(bool enabled);
+    int Interval() const { return timer_.interval(); }
+    // Milliseconds to the next tick, or -1 when disabled.
+    int RemainingTime() const { return timer_.remainingTime(); }
+
+    TNotifyEvent OnTimer;
+
+private:
+    QTimer timer_;
+};
+
+// A horizontal scroll bar. Setting its position clamps the value into [Min, Max]; OnChange
+// runs, inside the assignment, only when the position really changes. The player's moves
+// (arrows, trough, Page Up/Down, Home/End, dragging) take the same path.
+class TScrollBar : public QScrollBar {
+public:
+    TScrollBar(QWidget* parent, const QRect& bounds, int min, int max, int smallChange,
+               int largeChange);
+    int Position() const { return value(); }
+    void SetPosition(int position) { setValue(position); }
+
+    TNotifyEvent OnChange;
+
+protected:
+    // Left, Up and Page Up move towards Min; Right, Down and Page Down towards Max.
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A two-state check box on an opaque background. Setting its state runs OnClick, inside
+// the assignment, only when the state changes; so does a click or the space bar.
+class TCheckBox : public QCheckBox {
+public:
+    TCheckBox(QWidget* parent, const QRect& bounds, const QString& caption, int backgroundColour);
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
+
+    TNotifyEvent OnClick;
+};
+
+// A one-line text box.
+class TEdit : public QLineEdit {
+public:
+    TEdit(QWidget* parent, const QRect& bounds, const QString& text, int maxLength);
+};
+
+// A multi-line text box that only shows its lines: disabled, word-wrapped, no scroll bars.
+class TMemo : public QPlainTextEdit {
+public:
+    TMemo(QWidget* parent, const QRect& bounds, const QStringList& lines);
+};
+
+// A surface drawn by its OnPaint handler, which draws through Canvas().
+class TPaintBox : public QWidget {
+public:
+    TPaintBox(QWidget* parent, const QRect& bounds);
+    // Valid only while OnPaint runs.
+    QPainter& Canvas() { return *canvas_; }
+
+    TNotifyEvent OnPaint;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPainter* canvas_ = nullptr;
+};

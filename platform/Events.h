@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <QObject>
+
+// The shapes of the event handlers that windows bind to their components. Every handler
+// receives the object that raised the event; the program's handlers never look at it.
+using TObject = QObject;
+
+// Runs a handler of the program for an event that the toolkit delivers. A failure that escapes
+// the handler is shown in the error box here, and the program goes on: unwinding on through
+// the toolkit's own frames would skip their clean-up, which is not built for exceptions.
+void CallHandler(const std::function<void()>& handler);
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+struct TShiftState {
+    Qt::KeyboardModifiers keys;
+    Qt::MouseButtons buttons;
+};
+
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;

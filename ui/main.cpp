@@ -1,5 +1,0 @@
-#include "ui/HurjaPomppeli.h"
-
-int main(int argc, char** argv) {
-    return HurjaPomppeli(argc, argv);
-}

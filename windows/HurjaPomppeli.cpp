@@ -1,0 +1,37 @@
+#include "windows/HurjaPomppeli.h"
+
+#include "platform/Application.h"
+#include "windows/frmScores.h"
+#include "windows/Pictures.h"
+#include "windows/PomppeliAsetus.h"
+#include "windows/PomppeliHelp.h"
+#include "windows/PomppeliMain.h"
+#include "windows/PomppeliNewscore.h"
+
+#include <QGuiApplication>
+
+void LuoIkkunat(TApplication& application) {
+    application.SetTitle(QString::fromUtf8(kOhjelmanNimi));
+    TApplication::SetUnknownFailureText(QStringLiteral("Tuntematon virhe"));
+    application.setWindowIcon(ProgramIcon());
+    // Both must be set before the first native window exists: the platform reads them then.
+    QCoreApplication::setApplicationName(QString::fromLatin1(kWindowClass));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
+    application.CreateForm(frmPomppeli);
+    application.CreateForm(frmHighscore);
+    application.CreateForm(frmNewscore);
+    application.CreateForm(frmAsetus);
+    application.CreateForm(frmHelp);
+}
+
+int HurjaPomppeli(int argc, char** argv) {
+    TApplication application(argc, argv);
+    try {
+        LuoIkkunat(application);
+        application.Run();
+    } catch (...) {
+        TApplication::ShowException(std::current_exception());
+    }
+    application.DestroyForms();
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "windows/PomppeliHelp.h"
+
+#include "platform/Colors.h"
+#include "windows/Pictures.h"
+#include "windows/PomppeliMain.h"
+#include "windows/Tyyli.h"
+
+TfrmHelp* frmHelp = nullptr;
+
+namespace {
+
+// The lines are broken by hand to the width of the text box; the trailing blanks belong to
+// the text.
+const char* const kOhjeteksti[] = {
+    "Pelin ideana on tyhjentää lauta numeroista. ",
+    "Kun napautat hiirellä ruutua, jokainen ",
+    "ympäröivä ruutu (ei vinosti) vähenee yhdellä. ",
+    "Et voi napauttaa ruutua, jonka ympäristössä ",
+    "on jo tyhjä ruutu. Peli loppuu, jos saat ",
+    "tyhjennettyä laudan tai laillisia siirtoja ei ole ",
+    "enää jäljellä. ",
+    "",
+    "Uusi pelisarja -  aloittaa sarjan pelejä. Jos ",
+    "ratkaiset kentän pääset, vaikeampaan.",
+    "Highscore lista.",
+    "",
+    "Yksittäinen peli - aloittaa yksittäisen pelin. ",
+    "Pelin vaikeutta voit ja",
+    "mahdollisia aikarajoituksia voit säätää ",
+    "\"Asetukset\" -napilla.",
+    "",
+    "",
+};
+
+// The illustrations are 3 x 3 grids of 30-pixel tiles with 2-pixel gaps.
+constexpr int kPitch = 32;
+constexpr int kBeforeLeft = 312;
+constexpr int kAfterLeft = 472;
+constexpr int kLegalTop = 16;
+constexpr int kIllegalTop = 152;
+
+struct Cell {
+    TImage* TfrmHelp::*image;
+    int gridLeft;
+    int gridTop;
+    int column;
+    int row;
+    const char* picture;
+};
+
+// A legal tap on the centre and the grid after it, then the same tap made illegal by the
+// empty tile above the centre.
+const Cell kCells[] = {
+    {&TfrmHelp::Image1, kBeforeLeft, kLegalTop, 0, 0, "tile-0"},
+    {&TfrmHelp::Image2, kBeforeLeft, kLegalTop, 0, 1, "tile-4"},
+    {&TfrmHelp::Image3, kBeforeLeft, kLegalTop, 1, 0, "tile-1"},
+    {&TfrmHelp::Image4, kBeforeLeft, kLegalTop, 2, 0, "tile-2"},
+    {&TfrmHelp::Image5, kBeforeLeft, kLegalTop, 1, 1, "help-click"},
+    {&TfrmHelp::Image6, kBeforeLeft, kLegalTop, 2, 1, "tile-3"},
+    {&TfrmHelp::Image7, kBeforeLeft, kLegalTop, 2, 2, "tile-2"},
+    {&TfrmHelp::Image8, kBeforeLeft, kLegalTop, 1, 2, "tile-7"},
+    {&TfrmHelp::Image9, kBeforeLeft, kLegalTop, 0, 2, "tile-7"},
+    {&TfrmHelp::Image10, kAfterLeft, kLegalTop, 0, 0, "tile-0"},
+    {&TfrmHelp::Image11, kAfterLeft, kLegalTop, 0, 1, "tile-3"},
+    {&TfrmHelp::Image12, kAfterLeft, kLegalTop, 1, 0, "tile-0"},
+    {&TfrmHelp::Image13, kAfterLeft, kLegalTop, 2, 0, "tile-2"},
+    {&TfrmHelp::Image14, kAfterLeft, kLegalTop, 1, 1, "tile-1"},
+    {&TfrmHelp::Image15, kAfterLeft, kLegalTop, 2, 1, "tile-2"},
+    {&TfrmHelp::Image16, kAfterLeft, kLegalTop, 2, 2, "tile-2"},
+    {&TfrmHelp::Image17, kAfterLeft, kLegalTop, 1, 2, "tile-6"},
+    {&TfrmHelp::Image18, kAfterLeft, kLegalTop, 0, 2, "tile-7"},
+    {&TfrmHelp::Image20, kBeforeLeft, kIllegalTop, 0, 0, "tile-0"},
+    {&TfrmHelp::Image21, kBeforeLeft, kIllegalTop, 0, 1, "tile-4"},
+    {&TfrmHelp::Image22, kBeforeLeft, kIllegalTop, 1, 0, "tile-0"},
+    {&TfrmHelp::Image23, kBeforeLeft, kIllegalTop, 2, 0, "tile-2"},
+    {&TfrmHelp::Image24, kBeforeLeft, kIllegalTop, 1, 1, "help-click"},
+    {&TfrmHelp::Image25, kBeforeLeft, kIllegalTop, 2, 1, "tile-3"},
+    {&TfrmHelp::Image26, kBeforeLeft, kIllegalTop, 2, 2, "tile-2"},
+    {&TfrmHelp::Image27, kBeforeLeft, kIllegalTop, 1, 2, "tile-7"},
+    {&TfrmHelp::Image28, kBeforeLeft, kIllegalTop, 0, 2, "tile-7"},
+};
+
+TImage* PictureAt(QWidget* parent, int left, int top, const char* name) {
+    return new TImage(parent, {left, top}, LoadPicture(QString::fromLatin1(name)));
+}
+
+TLabel* RedCaption(QWidget* parent, const QRect& bounds, const QString& caption,
+                   const QFont& font) {
+    auto* label = new TLabel(parent, bounds, caption, font, clWindowColour);
+    label->SetFontColor(ColorFromValue(clRed));
+    return label;
+}
+
+} // namespace
+
+void TfrmHelp::BuildLayout() {
+    SetDesignBounds(146, 191, 594, 369);
+    SetDesign(QStringLiteral("Peliohjeet"), clWindowColour, DesignFont(kSans, 16));
+
+    btnOk = new TButton(this, {216, 296, 137, 33}, QStringLiteral("OK"));
+    BuildText();
+    BuildPictures();
+    BuildCaptions();
+
+    // The text box cannot take the focus, so the button always holds it.
+    btnOk->setFocus();
+    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
+}
+
+void TfrmHelp::BuildText() {
+    QStringList lines;
+    for (const char* line : kOhjeteksti)
+        lines << QString::fromUtf8(line);
+    Memo1 = new TMemo(this, {16, 16, 281, 265}, lines);
+    Memo1->setFont(DesignFont(kSans, 13));
+}
+
+void TfrmHelp::BuildPictures() {
+    for (const Cell& cell : kCells)
+        this->*cell.image = PictureAt(this, cell.gridLeft + cell.column * kPitch,
+                                      cell.gridTop + cell.row * kPitch, cell.picture);
+    Image19 = PictureAt(this, 416, 40, "help-arrow");
+    Image38 = PictureAt(this, 416, 176, "help-arrow");
+}
+
+void TfrmHelp::BuildCaptions() {
+    const QFont clickFont = DesignFont(kSans, 19, true);
+    Label1 = RedCaption(this, {328, 120, 62, 24}, QStringLiteral("*Click*"), clickFont);
+    Label2 = RedCaption(this, {328, 256, 62, 24}, QStringLiteral("*Click*"), clickFont);
+    lblX = RedCaption(this, {488, 152, 61, 97}, QStringLiteral("X"), DesignFont(kSerif, 85));
+    Label3 = new TLabel(this, {456, 256, 128, 20}, QStringLiteral("Laiton siirto (tyhjä)"),
+                        DesignFont(kSans, 16), clWindowColour);
+    // The designed sizes fit the designed faces; these labels fit their text in any face.
+    for (TLabel* label : {Label1, Label2, lblX, Label3})
+        label->AutoSize();
+}
+
+void TfrmHelp::btnOkClick(TObject*) {
+    frmHelp->Close();
+}
+
+void TfrmPomppeli::btnHelpClick(TObject*) {
+    frmHelp->Show();
+}

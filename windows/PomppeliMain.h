@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/Lauta.h"
+#include "core/ScoreCodec.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// The main window: the board, the score and the countdown, the six buttons, and every piece
+// of game state of the program.
+class TfrmPomppeli : public TForm, private lauta::Piirto {
+public:
+    void BuildLayout() override;
+
+    // Components, in the order of the layout.
+    TImageList* ilKivet = nullptr;
+    TImage* imLauta = nullptr;
+    TBevel* Bevel1 = nullptr;
+    TShape* Shape1 = nullptr;
+    TButton* btnUusiPeli = nullptr;
+    TButton* btnCustomPeli = nullptr;
+    TButton* btnUlos = nullptr;
+    TButton* btnHelp = nullptr;
+    TImage* Image2 = nullptr;
+    TShape* Shape2 = nullptr;
+    TBevel* Bevel2 = nullptr;
+    TLabel* lblOtsake1 = nullptr;
+    TLabel* lblScore = nullptr;
+    TButton* btnHighscore = nullptr;
+    TButton* btnAsetus = nullptr;
+    TTimer* tmrAika = nullptr;
+    TLabel* lblOtsake2 = nullptr;
+    TLabel* lblAika = nullptr;
+
+    // Event handlers.
+    void btnUusiPeliClick(TObject* Sender);
+    void btnCustomPeliClick(TObject* Sender);
+    void LuukutJo(TObject* Sender);
+    void btnUlosClick(TObject* Sender);
+    void NapautaLautaa(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Vapauta(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void About(TObject* Sender);
+    void Tallenna(TObject* Sender, TCloseAction& Action);
+    void btnAsetusClick(TObject* Sender);
+    void btnHighscoreClick(TObject* Sender);
+    void btnHelpClick(TObject* Sender);
+    void naks(TObject* Sender);
+
+    // Game state.
+    lauta::Ruudukko Ruudut{};
+    std::int32_t PeliKaynnissa = 0;
+    std::int32_t SarjaKaynnissa = 0;
+    std::int32_t SarjanTaso = 0;
+    std::int32_t Pisteet = 0;
+    std::array<std::unique_ptr<score::NameBuffer>, score::kRows> ParhaatNimet;
+    std::array<std::int32_t, score::kRows> ParhaatPisteet{};
+    std::int32_t SarjanAlkutaso = 0;
+    std::int32_t SarjanLisays = 0;
+    std::int32_t HiiriAlhaalla = 0;
+    std::int32_t Sija = 0;
+    std::int32_t Taso = 0;
+    std::int32_t AikaJaljella = 0;
+    std::int32_t Aikaraja = 0;
+    std::int32_t AikarajaPaalla = 0;
+    std::int32_t AikarajanBonus = 0;
+    // The score that TarkistaEnnatys ranked at Sija, waiting in the name window for its name.
+    // Kept apart from Pisteet, which a game started meanwhile counts up again.
+    std::int32_t EnnatysPisteet = 0;
+
+    void ArvoLauta(int n);
+    int NaapuriTaynna(int x, int y) const;
+    int SiirtoLaillinen(int x, int y) const;
+    void SeuraavaKentta();
+    void TarkistaEnnatys();
+
+private:
+    void PiirraRuutu(int arvo, int px, int py) override;
+    void PaivitaLauta() override;
+
+    void LataaTulokset();
+    void PeliLoppui();
+};
+
+extern TfrmPomppeli* frmPomppeli;

@@ -1,0 +1,76 @@
+#include "windows/PomppeliNewscore.h"
+
+#include "platform/Colors.h"
+#include "windows/frmScores.h"
+#include "windows/Nimet.h"
+#include "windows/Pictures.h"
+#include "windows/PomppeliMain.h"
+#include "windows/Tyyli.h"
+
+TfrmNewscore* frmNewscore = nullptr;
+
+namespace {
+
+const QString kNimiAluksi = QStringLiteral("[Nimi]");
+constexpr int kNimenPituus = 20; // what the edit box accepts; one more than a name holds
+
+} // namespace
+
+void TfrmNewscore::BuildLayout() {
+    SetDesignBounds(197, 37, 434, 242);
+    SetDesign(QStringLiteral("Pääsit listalle!"), clWindowColour, DesignFont(kSans, 11));
+
+    lblOtsake = new TLabel(this, {8, 8, 389, 23},
+                           QStringLiteral("Pääsit kuin pääsitkin listalle! Siis anna tietosi..."),
+                           DesignFont(kSerif, 21), clWindowColour);
+    Image1 = new TImage(this, {8, 56}, LoadPicture(QStringLiteral("portrait")));
+    const QFont captionFont = DesignFont(kSerif, 29, true);
+    lblNimi =
+        new TLabel(this, {136, 56, 71, 32}, QStringLiteral("Nimi:"), captionFont, clWindowColour);
+    lblScore =
+        new TLabel(this, {136, 136, 77, 32}, QStringLiteral("Tulos:"), captionFont, clWindowColour);
+    lblSija =
+        new TLabel(this, {296, 136, 58, 32}, QStringLiteral("Sija:"), captionFont, clWindowColour);
+    edNimi = new TEdit(this, {136, 88, 281, 32}, kNimiAluksi, kNimenPituus);
+    edNimi->setFont(DesignFont(kSans, 19));
+    btnOk = new TButton(this, {216, 176, 137, 33}, QStringLiteral("OK"));
+    btnOk->setFont(DesignFont(kSans, 16));
+    SetTabOrder({edNimi, btnOk});
+    // The labels take the width of their texts in the fonts found here, so none is cut off.
+    for (TLabel* label : {lblOtsake, lblNimi, lblScore, lblSija})
+        label->AutoSize();
+
+    OnShow = [this](TObject* s) { Paivita(s); };
+    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
+}
+
+void TfrmNewscore::Paivita(TObject*) {
+    frmNewscore->edNimi->setText(kNimiAluksi);
+    // Every showing starts like the first one: typing replaces the suggested name.
+    frmNewscore->edNimi->selectAll();
+    frmNewscore->edNimi->setFocus();
+    frmNewscore->NaytaTulos();
+}
+
+void TfrmNewscore::NaytaTulos() {
+    frmNewscore->lblScore->SetCaption(QStringLiteral("Tulos: ") +
+                                      QString::number(frmPomppeli->EnnatysPisteet));
+    frmNewscore->lblSija->SetCaption(QStringLiteral("Sija: ") + QString::number(frmPomppeli->Sija));
+}
+
+void TfrmNewscore::btnOkClick(TObject*) {
+    TfrmPomppeli& paa = *frmPomppeli;
+    for (int i = score::kRows - 1; i > paa.Sija; --i) {
+        *paa.ParhaatNimet[i] = *paa.ParhaatNimet[i - 1];
+        paa.ParhaatPisteet[i] = paa.ParhaatPisteet[i - 1];
+    }
+    score::StoreName(frmNewscore->edNimi->text(), *paa.ParhaatNimet[paa.Sija]);
+    paa.ParhaatPisteet[paa.Sija] = paa.EnnatysPisteet;
+    frmNewscore->Close();
+    // The list may be open already; it must show the new row all the same.
+    frmHighscore->pbNimilista->update();
+    frmHighscore->Show();
+    // A game started while the name was being typed keeps its score.
+    if (paa.PeliKaynnissa == 0 && paa.SarjaKaynnissa == 0)
+        paa.Pisteet = 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+// Asks for the name of a series that made the top ten.
+class TfrmNewscore : public TForm {
+public:
+    void BuildLayout() override;
+
+    // Components, in the order of the layout.
+    TLabel* lblOtsake = nullptr;
+    TImage* Image1 = nullptr;
+    TLabel* lblNimi = nullptr;
+    TLabel* lblScore = nullptr;
+    TLabel* lblSija = nullptr;
+    TEdit* edNimi = nullptr;
+    TButton* btnOk = nullptr;
+
+    // Event handlers.
+    void Paivita(TObject* Sender);
+    void btnOkClick(TObject* Sender);
+
+    // Shows the result waiting for its name, the main window's EnnatysPisteet at Sija.
+    void NaytaTulos();
+};
+
+extern TfrmNewscore* frmNewscore;

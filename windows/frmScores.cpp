@@ -1,0 +1,57 @@
+#include "windows/frmScores.h"
+
+#include "platform/Colors.h"
+#include "windows/Nimet.h"
+#include "windows/PomppeliMain.h"
+#include "windows/Tyyli.h"
+
+#include <QPainter>
+
+TfrmHighscore* frmHighscore = nullptr;
+
+namespace {
+
+// The list is lettered at 14 points. Every other font of the program is given in pixels at
+// the design's 96 pixels per inch, so this one is too: 14 * 96 / 72 rounded, 19 pixels.
+constexpr int kRiviFonttiPikseleina = (14 * 96 + 36) / 72;
+constexpr int kRivinKorkeus = 30;
+constexpr int kPisteidenX = 320;
+
+// Draws a text with its top-left corner at (x, y).
+void Kirjoita(QPainter& canvas, int x, int y, const QString& text) {
+    constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    canvas.drawText(QRect(x, y, 0, 0), kFlags, text);
+}
+
+} // namespace
+
+void TfrmHighscore::BuildLayout() {
+    SetDesignBounds(206, 145, 435, 400);
+    SetDesign(QStringLiteral("Parhaat pelisarjat"), clWindowColour, DesignFont(kSans, 11));
+
+    pbNimilista = new TPaintBox(this, {16, 16, 393, 297});
+    btnOk = new TButton(this, {144, 328, 137, 33}, QStringLiteral("OK"));
+    btnOk->setFont(DesignFont(kSans, 16));
+    SetTabOrder({btnOk});
+
+    pbNimilista->OnPaint = [this](TObject* s) { Tulokset(s); };
+    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
+}
+
+void TfrmHighscore::Tulokset(TObject*) {
+    QPainter& canvas = frmHighscore->pbNimilista->Canvas();
+    const TfrmPomppeli& paa = *frmPomppeli;
+    for (int i = 0; i < score::kRows; ++i) {
+        QFont font = canvas.font();
+        font.setPixelSize(kRiviFonttiPikseleina);
+        canvas.setFont(font);
+        // The buffers are gone once the main window has saved them on its way out.
+        if (paa.ParhaatNimet[i])
+            Kirjoita(canvas, 0, kRivinKorkeus * i, score::NameText(*paa.ParhaatNimet[i]));
+        Kirjoita(canvas, kPisteidenX, kRivinKorkeus * i, QString::number(paa.ParhaatPisteet[i]));
+    }
+}
+
+void TfrmHighscore::btnOkClick(TObject*) {
+    frmHighscore->Close();
+}

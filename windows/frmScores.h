@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+// The top ten of series: ten names and scores, best first.
+class TfrmHighscore : public TForm {
+public:
+    void BuildLayout() override;
+
+    // Components, in the order of the layout.
+    TPaintBox* pbNimilista = nullptr;
+    TButton* btnOk = nullptr;
+
+    // Event handlers.
+    void Tulokset(TObject* Sender);
+    void btnOkClick(TObject* Sender);
+};
+
+extern TfrmHighscore* frmHighscore;

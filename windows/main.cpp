@@ -1,0 +1,5 @@
+#include "windows/HurjaPomppeli.h"
+
+int main(int argc, char** argv) {
+    return HurjaPomppeli(argc, argv);
+}
