@@ -1,9 +1,9 @@
 #include "windows/Nimet.h"
 
 #include "core/Cp1252.h"
+#include "core/Ennatys.h"
 
 #include <algorithm>
-#include <cstring>
 #include <QList>
 
 namespace cp1252 {
@@ -36,10 +36,7 @@ QString NameText(const NameBuffer& name) {
 }
 
 void StoreName(const QString& text, NameBuffer& name) {
-    const std::string bytes = cp1252::Encode(text);
-    const std::size_t length = std::min<std::size_t>(bytes.size(), kMaxNameLength);
-    std::memcpy(name.data(), bytes.data(), length);
-    name[length] = 0;
+    ennatys::KirjoitaNimi(cp1252::Encode(text), name);
 }
 
 } // namespace score

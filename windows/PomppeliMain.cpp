@@ -1,6 +1,7 @@
 #include "windows/PomppeliMain.h"
 
 #include "core/Arpa.h"
+#include "core/Ennatys.h"
 #include "core/ScoreFile.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
@@ -122,32 +123,48 @@ void TfrmPomppeli::LuukutJo(TObject*) {
 
 void TfrmPomppeli::LataaTulokset() {
     score::ScoreTable taulukko;
-    score::GameSettings asetukset{AikarajaPaalla, Aikaraja, AikarajanBonus, Taso};
+    score::GameSettings asetukset = Asetukset();
     if (const auto tavut = score::ReadWholeFile(score::kFileName))
         score::ParseScoreFile(*tavut, taulukko, asetukset);
     else
         score::ApplyDefaults(taulukko, asetukset, Arvo);
-    for (int rivi = 0; rivi < score::kRows; ++rivi) {
-        *ParhaatNimet[rivi] = taulukko.names[rivi];
-        ParhaatPisteet[rivi] = taulukko.scores[rivi];
-    }
-    AikarajaPaalla = asetukset.AikarajaPaalla;
-    Aikaraja = asetukset.Aikaraja;
-    AikarajanBonus = asetukset.AikarajanBonus;
-    Taso = asetukset.Taso;
+    AsetaTaulukko(taulukko);
+    AsetaAsetukset(asetukset);
 }
 
 void TfrmPomppeli::Tallenna(TObject*, TCloseAction&) {
+    const std::string tavut = score::WriteScoreFile(Taulukko(), Asetukset());
+    if (!score::SaveFileAtomically(score::kFileName, tavut))
+        ShowMessage(kEiTallennu);
+    for (auto& nimi : ParhaatNimet)
+        nimi.reset();
+}
+
+score::ScoreTable TfrmPomppeli::Taulukko() const {
     score::ScoreTable taulukko;
     for (int rivi = 0; rivi < score::kRows; ++rivi) {
         taulukko.names[rivi] = *ParhaatNimet[rivi];
         taulukko.scores[rivi] = ParhaatPisteet[rivi];
     }
-    const score::GameSettings asetukset{AikarajaPaalla, Aikaraja, AikarajanBonus, Taso};
-    if (!score::SaveFileAtomically(score::kFileName, score::WriteScoreFile(taulukko, asetukset)))
-        ShowMessage(kEiTallennu);
-    for (auto& nimi : ParhaatNimet)
-        nimi.reset();
+    return taulukko;
+}
+
+void TfrmPomppeli::AsetaTaulukko(const score::ScoreTable& taulukko) {
+    for (int rivi = 0; rivi < score::kRows; ++rivi) {
+        *ParhaatNimet[rivi] = taulukko.names[rivi];
+        ParhaatPisteet[rivi] = taulukko.scores[rivi];
+    }
+}
+
+score::GameSettings TfrmPomppeli::Asetukset() const {
+    return {AikarajaPaalla, Aikaraja, AikarajanBonus, Taso};
+}
+
+void TfrmPomppeli::AsetaAsetukset(const score::GameSettings& asetukset) {
+    AikarajaPaalla = asetukset.AikarajaPaalla;
+    Aikaraja = asetukset.Aikaraja;
+    AikarajanBonus = asetukset.AikarajanBonus;
+    Taso = asetukset.Taso;
 }
 
 // ---- The board
@@ -312,12 +329,10 @@ void TfrmPomppeli::btnAsetusClick(TObject*) {
 }
 
 void TfrmPomppeli::TarkistaEnnatys() {
-    constexpr int kKymmenes = score::kRows - 1;
-    if (Pisteet < ParhaatPisteet[kKymmenes])
+    const int sija = ennatys::Sija(ParhaatPisteet, Pisteet);
+    if (sija == ennatys::EiSijaa)
         return;
-    Sija = kKymmenes;
-    while (Sija > 0 && ParhaatPisteet[Sija - 1] <= Pisteet)
-        --Sija;
+    Sija = sija;
     // The name window is not modal, so a game may start before OK: the ranked score waits
     // apart from Pisteet. A newer result replaces one that is still waiting.
     EnnatysPisteet = Pisteet;

@@ -76,6 +76,12 @@ public:
     void SeuraavaKentta();
     void TarkistaEnnatys();
 
+    // The top ten and the settings as the score file carries them, and back.
+    score::ScoreTable Taulukko() const;
+    void AsetaTaulukko(const score::ScoreTable& taulukko);
+    score::GameSettings Asetukset() const;
+    void AsetaAsetukset(const score::GameSettings& asetukset);
+
 private:
     void PiirraRuutu(int arvo, int px, int py) override;
     void PaivitaLauta() override;

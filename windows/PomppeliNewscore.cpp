@@ -1,5 +1,6 @@
 #include "windows/PomppeliNewscore.h"
 
+#include "core/Ennatys.h"
 #include "platform/Colors.h"
 #include "windows/frmScores.h"
 #include "windows/Nimet.h"
@@ -60,12 +61,10 @@ void TfrmNewscore::NaytaTulos() {
 
 void TfrmNewscore::btnOkClick(TObject*) {
     TfrmPomppeli& paa = *frmPomppeli;
-    for (int i = score::kRows - 1; i > paa.Sija; --i) {
-        *paa.ParhaatNimet[i] = *paa.ParhaatNimet[i - 1];
-        paa.ParhaatPisteet[i] = paa.ParhaatPisteet[i - 1];
-    }
-    score::StoreName(frmNewscore->edNimi->text(), *paa.ParhaatNimet[paa.Sija]);
-    paa.ParhaatPisteet[paa.Sija] = paa.EnnatysPisteet;
+    score::ScoreTable taulukko = paa.Taulukko();
+    ennatys::Lisaa(taulukko, paa.Sija, cp1252::Encode(frmNewscore->edNimi->text()),
+                   paa.EnnatysPisteet);
+    paa.AsetaTaulukko(taulukko);
     frmNewscore->Close();
     // The list may be open already; it must show the new row all the same.
     frmHighscore->pbNimilista->update();
