@@ -1,20 +1,76 @@
-# Installs the game as a desktop application (the program, its menu entry, its icon in the
-# hicolor theme, its AppStream metainfo) and packages that for Debian with CPack.
+# Installs the game as a desktop application (the program, its menu entry, its icons in the
+# hicolor theme, its AppStream metainfo, its manual page, its copyright and changelog) and
+# packages that for Debian with CPack.
 #
-#   cmake --install <build> [--prefix <prefix>]
-#   cpack --config <build>/CPackConfig.cmake -G DEB
+#   cmake --install <build> [--prefix <prefix>]      the program in <prefix>/bin
+#   cpack --config <build>/CPackConfig.cmake -G DEB    the program in /usr/games
 include(GNUInstallDirs)
 
 # The desktop entry's name: also the name of the icon and of the metainfo, and the name that
 # the program gives its windows (kDesktopEntry in windows/HurjaPomppeli.h).
 set(POMPPELI_APP_ID fi.hurjapomppeli.HurjaPomppeli)
 set(POMPPELI_ICON_SIZES 16 24 32 48 64 128 256)
+# The day on which the version that project() names was released.
+set(POMPPELI_RELEASE_DATE 2026-12-16)
 
-install(TARGETS hurjapomppeli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(POMPPELI_HOMEPAGE_URL "https://hurjapomppeli.fi/"
+    CACHE STRING "The game's home page, for the package and the metainfo")
+set(POMPPELI_SCREENSHOT_URL "https://hurjapomppeli.fi/screenshots/main-window.png"
+    CACHE STRING "Where packaging/screenshots/main-window.png is served, for the metainfo")
+set(POMPPELI_PACKAGE_CONTACT "HurjaPomppeli <hurjapomppeli@hurjapomppeli.fi>"
+    CACHE STRING "Maintainer of the Debian package: name and e-mail address")
+
+set(POMPPELI_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/hurjapomppeli)
+set(POMPPELI_GENERATED ${PROJECT_BINARY_DIR}/packaging)
+
+# ---- Files made from the project's version and release date
+
+execute_process(COMMAND date -u -R -d "${POMPPELI_RELEASE_DATE} 12:00 UTC"
+                OUTPUT_VARIABLE POMPPELI_RELEASE_DATE_RFC2822
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${POMPPELI_APP_ID}.metainfo.xml.in
+               ${POMPPELI_GENERATED}/${POMPPELI_APP_ID}.metainfo.xml @ONLY)
+
+# Debian wants manual pages and changelogs compressed, without a time stamp in the header so
+# that the package is the same at every build.
+function(pomppeli_configure_compressed template output)
+    configure_file(${template} ${output} @ONLY)
+    execute_process(COMMAND gzip -9 -n -k -f ${output} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+pomppeli_configure_compressed(${CMAKE_CURRENT_LIST_DIR}/hurjapomppeli.6.in
+                              ${POMPPELI_GENERATED}/hurjapomppeli.6)
+pomppeli_configure_compressed(${CMAKE_CURRENT_LIST_DIR}/changelog.in
+                              ${POMPPELI_GENERATED}/changelog)
+
+# ---- The program
+
+# A prefix installation keeps bin/, which is on the PATH of ~/.local and /usr/local alike;
+# Debian puts games in /usr/games. The package takes the component "games" instead of
+# "program" (see CPACK_INSTALL_CMAKE_PROJECTS below).
+function(pomppeli_install_program directory component)
+    install(TARGETS hurjapomppeli RUNTIME DESTINATION ${directory} COMPONENT ${component} ${ARGN})
+    # A stripped installation also drops the compiler's notes, which nothing reads at run time.
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${directory}/hurjapomppeli\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endif()" COMPONENT ${component} ${ARGN})
+endfunction()
+pomppeli_install_program(${CMAKE_INSTALL_BINDIR} program)
+pomppeli_install_program(games games EXCLUDE_FROM_ALL)
+
+# ---- Everything else
+
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${POMPPELI_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/${POMPPELI_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT data)
+install(FILES ${POMPPELI_GENERATED}/${POMPPELI_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT data)
+install(FILES ${POMPPELI_GENERATED}/hurjapomppeli.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT data)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${POMPPELI_GENERATED}/changelog.gz
+        DESTINATION ${POMPPELI_DOC_DIR} COMPONENT data)
 
 foreach(size IN LISTS POMPPELI_ICON_SIZES)
     # The 32-pixel drawing is the one the windows use, hence its plain name.
@@ -25,26 +81,32 @@ foreach(size IN LISTS POMPPELI_ICON_SIZES)
     endif()
     install(FILES ${PROJECT_SOURCE_DIR}/windows/assets/${drawing}
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME ${POMPPELI_APP_ID}.png)
+            RENAME ${POMPPELI_APP_ID}.png COMPONENT data)
 endforeach()
+# Drawn by tools/assetgen as the PNG sizes are.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${POMPPELI_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT data)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${POMPPELI_APP_ID}-symbolic.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps COMPONENT data)
 
 # ---- Debian package
 
-set(POMPPELI_PACKAGE_CONTACT "HurjaPomppeli <hurjapomppeli@hurjapomppeli.fi>"
-    CACHE STRING "Maintainer of the Debian package: name and e-mail address")
-
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_GENERATOR DEB)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};data;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};games;/")
 set(CPACK_PACKAGE_NAME hurjapomppeli)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${POMPPELI_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle game: empty a board of numbered tiles")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Hehkuvainen HurjaPomppeli -peli is a single-player puzzle on a board of 12 x 12 numbered
-tiles. Clicking a tile lowers each of its four neighbours by one; the board is to be
-emptied. It offers a series of ever larger boards with a top-ten list and single games
-with an optional countdown. The game is in Finnish.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://hurjapomppeli.fi/")
+    "Hehkuvainen HurjaPomppeli -peli is a single-player puzzle on a board of
+12 x 12 numbered tiles. Clicking a tile lowers each of its four neighbours
+by one; the board is to be emptied. It offers a series of ever larger boards
+with a top-ten list and single games with an optional countdown. The game is
+in Finnish.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${POMPPELI_HOMEPAGE_URL}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The build keeps debugging information; the package does not need it.
 set(CPACK_STRIP_FILES ON)
@@ -52,6 +114,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The game loads Qt's own Finnish texts (the buttons of its message boxes), which no library
+# that it links names.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 # The layout is measured for fonts of the widths of Arial and Times New Roman, which these
 # metric-compatible faces stand in for.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)

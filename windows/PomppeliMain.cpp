@@ -93,7 +93,7 @@ void TfrmPomppeli::BuildLayout() {
 }
 
 void TfrmPomppeli::About(TObject*) {
-    ShowMessage(QStringLiteral("Hehkuvainen HurjaPomppeli -peli 1.0\n"
+    ShowMessage(QStringLiteral("Hehkuvainen HurjaPomppeli -peli " POMPPELI_VERSION "\n"
                                "Tehty Qt:lla, pelaajien iloksi."));
 }
 

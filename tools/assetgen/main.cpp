@@ -1,6 +1,7 @@
 // Draws every picture of the game and writes them as PNG files, with the Qt
-// resource file that lists them, into the directory given as the only
-// argument. The output depends on nothing but this code, the Qt version and
+// resource file that lists them, into the directory given as the first
+// argument, and the desktop's scalable and symbolic icons as SVG files into
+// the second. The output depends on nothing but this code, the Qt version and
 // the Liberation fonts: no clock, fixed seeds.
 
 #include "Canvas.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 using namespace assetgen;
 
@@ -81,19 +83,38 @@ void writeIcons(AssetWriter& writer) {
     }
 }
 
+// The names under which the icon theme looks the icons up: the desktop entry's name.
+bool writeDesktopIcons(const QDir& directory) {
+    const QString name = "fi.hurjapomppeli.HurjaPomppeli";
+    bool written = true;
+    for (const auto& [fileName, content] : {std::pair{name + ".svg", iconSvg()},
+                                            std::pair{name + "-symbolic.svg", symbolicIconSvg()}}) {
+        QFile file(directory.filePath(fileName));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(content) != content.size()) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(fileName));
+            written = false;
+        }
+    }
+    return written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen OUTPUT-DIRECTORY\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: assetgen ASSET-DIRECTORY ICON-DIRECTORY\n");
         return 2;
     }
     QDir directory(QString::fromLocal8Bit(argv[1]));
-    if (!directory.mkpath(".")) {
-        std::fprintf(stderr, "assetgen: cannot create %s\n", argv[1]);
-        return 1;
+    QDir iconDirectory(QString::fromLocal8Bit(argv[2]));
+    for (const QDir& dir : {directory, iconDirectory}) {
+        if (!dir.mkpath(".")) {
+            std::fprintf(stderr, "assetgen: cannot create %s\n", qPrintable(dir.path()));
+            return 1;
+        }
     }
     AssetWriter writer(directory);
     for (const int scale : {1, 2}) {
@@ -104,5 +125,6 @@ int main(int argc, char** argv) {
     }
     writeIcons(writer);
     writer.writeResourceList("assets.qrc");
-    return writer.failed() ? 1 : 0;
+    const bool iconsWritten = writeDesktopIcons(iconDirectory);
+    return writer.failed() || !iconsWritten ? 1 : 0;
 }
