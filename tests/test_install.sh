@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the built game into a scratch prefix and builds its Debian package, then checks
-# both as a desktop would see them: the files in their conventional places, the menu entry
-# and the metainfo valid, the menu entry starting the game in the home folder, the icons
-# the drawn ones at their sizes, and the package's dependencies.
+# both as a desktop and a distribution would see them: every file in its place and nothing
+# else, the menu entry, the metainfo and the manual page valid, the version of the project
+# everywhere it shows, the icons the drawn ones, the copyright the project's licence, the
+# package's dependencies, and lintian with nothing to say beyond the information tags that
+# the README explains.
 #
 # usage: test_install.sh BUILD_DIR SOURCE_DIR [CMAKE] [CPACK]
 set -euo pipefail
@@ -15,6 +17,14 @@ cpack=${4:-cpack}
 app_id=fi.hurjapomppeli.HurjaPomppeli
 binary=hurjapomppeli
 icon_sizes=(16 24 32 48 64 128 256)
+version=$(sed -n 's/^project(HurjaPomppeli VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+
+# Information tags that stay, each explained in the README ("Install"), and nothing else:
+# lintian's fortify check cannot tell a program whose calls need no check from one built
+# without the flag; appstreamcli 0.16 predates <developer>, and the component's id is the
+# desktop entry's name, capitals included.
+lintian_allowed=("I: $binary: hardening-no-fortify-functions [usr/games/$binary]")
+appstream_allowed=("cid-contains-uppercase-letter" "unknown-tag developer")
 
 failures=0
 fail() {
@@ -22,21 +32,28 @@ fail() {
     failures=$((failures + 1))
 }
 
-for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps readelf; do
+for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps readelf lintian man iconv; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (scripts/setup.sh installs it)" >&2; exit 1; }
 done
+[ -n "$version" ] || { echo "no version in $source_dir/CMakeLists.txt" >&2; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# The files that an installation holds, relative to its prefix.
+# The files that an installation holds, relative to its prefix; the program's folder is
+# the argument (bin for a prefix, games for the package).
 expected_files() {
-    echo "bin/$binary"
+    echo "$1/$binary"
     echo "share/applications/$app_id.desktop"
     echo "share/metainfo/$app_id.metainfo.xml"
+    echo "share/man/man6/$binary.6.gz"
+    echo "share/doc/$binary/copyright"
+    echo "share/doc/$binary/changelog.gz"
     for size in "${icon_sizes[@]}"; do
         echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
+    echo "share/icons/hicolor/scalable/apps/$app_id.svg"
+    echo "share/icons/hicolor/symbolic/apps/$app_id-symbolic.svg"
 }
 
 # Width and height of a PNG picture, from its header.
@@ -55,13 +72,14 @@ drawn_icon() {
     if [ "$1" = 32 ]; then echo "$source_dir/windows/assets/icon.png"; else echo "$source_dir/windows/assets/icon-$1.png"; fi
 }
 
-check_file_set() { # ROOT: exactly the expected files, nothing more
+check_file_set() { # ROOT PROGRAM_FOLDER: exactly the expected files, nothing more
     local actual
     actual=$(cd "$1" && find . -type f -o -type l | sed 's|^\./||' | sort)
-    if [ "$actual" != "$(expected_files | sort)" ]; then
+    if [ "$actual" != "$(expected_files "$2" | sort)" ]; then
         fail "files under $1 differ from the expected set:"
-        diff <(expected_files | sort) <(echo "$actual") >&2 || true
+        diff <(expected_files "$2" | sort) <(echo "$actual") >&2 || true
     fi
+    [ -x "$1/$2/$binary" ] || fail "$1/$2/$binary is not an executable"
 }
 
 check_icons() { # PREFIX
@@ -71,9 +89,18 @@ check_icons() { # PREFIX
         [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is $(png_size "$icon"), not ${size}x${size}"
         cmp -s "$icon" "$(drawn_icon "$size")" || fail "$icon is not $(drawn_icon "$size")"
     done
+    local scalable="$1/share/icons/hicolor/scalable/apps/$app_id.svg"
+    local symbolic="$1/share/icons/hicolor/symbolic/apps/$app_id-symbolic.svg"
+    cmp -s "$scalable" "$source_dir/packaging/icons/$app_id.svg" || fail "$scalable is not the drawn one"
+    cmp -s "$symbolic" "$source_dir/packaging/icons/$app_id-symbolic.svg" || fail "$symbolic is not the drawn one"
+    grep -q 'viewBox="0 0 16 16"' "$symbolic" || fail "the symbolic icon is not drawn on 16 x 16"
+    local colours
+    colours=$(grep -o '\(fill\|stroke\|stop-color\)="[^"]*"' "$symbolic" | sort -u)
+    [ "$(wc -l <<<"$colours")" = 1 ] && ! grep -q 'url(' <<<"$colours" ||
+        fail "the symbolic icon is not one colour: $colours"
 }
 
-check_menu_entry() { # PREFIX
+check_menu_entry() { # PREFIX PROGRAM_FOLDER
     local entry="$1/share/applications/$app_id.desktop"
     desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
     [ "$(desktop_key "$entry" Name)" = "Hehkuvainen HurjaPomppeli -peli" ] || fail "Name is '$(desktop_key "$entry" Name)'"
@@ -81,52 +108,80 @@ check_menu_entry() { # PREFIX
     [ "$(desktop_key "$entry" Icon)" = "$app_id" ] || fail "Icon is '$(desktop_key "$entry" Icon)'"
     [ "$(desktop_key "$entry" TryExec)" = "$binary" ] || fail "TryExec is '$(desktop_key "$entry" TryExec)'"
     [ "$(desktop_key "$entry" StartupWMClass)" = "$binary" ] || fail "StartupWMClass is '$(desktop_key "$entry" StartupWMClass)'"
-    [ -x "$1/bin/$binary" ] || fail "$1/bin/$binary is not an executable"
+    # The game finds its score file by itself, wherever it is started: the program alone,
+    # found on the PATH, without arguments.
+    [ "$(desktop_key "$entry" Exec)" = "$binary" ] || fail "Exec is '$(desktop_key "$entry" Exec)', not '$binary'"
 }
 
-# Runs the entry's command line as a launcher does, from a folder other than home, with a
-# stand-in for the game first on the PATH that records where it was started and with what.
-check_menu_entry_starts_game_at_home() { # PREFIX
-    local entry="$1/share/applications/$app_id.desktop" command_line
-    command_line=$(desktop_key "$entry" Exec)
-    case "$command_line" in
-    *%* | *\\*)
-        fail "Exec '$command_line' has field codes or escapes that this check does not unquote"
-        return
-        ;;
-    esac
-    mkdir -p "$scratch/launch/home" "$scratch/launch/elsewhere" "$scratch/launch/bin"
-    cat >"$scratch/launch/bin/$binary" <<'EOF'
-#!/bin/sh
-pwd -P >"$LAUNCH_RECORD"
-echo "$#" >>"$LAUNCH_RECORD"
-EOF
-    chmod +x "$scratch/launch/bin/$binary"
-    # Without escapes or field codes, the entry's quoting is the shell's double quoting.
-    eval "set -- $command_line"
-    (cd "$scratch/launch/elsewhere" &&
-        HOME="$scratch/launch/home" PATH="$scratch/launch/bin:$PATH" \
-            LAUNCH_RECORD="$scratch/launch/record" "$@") || fail "Exec '$command_line' failed"
-    if [ ! -f "$scratch/launch/record" ]; then
-        fail "Exec '$command_line' did not start $binary"
-        return
-    fi
-    local started_in arguments
-    started_in=$(sed -n 1p "$scratch/launch/record")
-    arguments=$(sed -n 2p "$scratch/launch/record")
-    [ "$started_in" = "$(cd "$scratch/launch/home" && pwd -P)" ] ||
-        fail "the menu entry starts the game in $started_in, not in the home folder"
-    [ "$arguments" = 0 ] || fail "the menu entry passes $arguments arguments to the game"
+# Lines of a validator's report whose tag is not in the allowed list (all the arguments
+# after the first).
+unexplained() { # REPORT ALLOWED...
+    local report=$1 line allowed known
+    shift
+    while IFS= read -r line; do
+        known=0
+        for allowed in "$@"; do
+            [[ "$line" == *"$allowed"* ]] && known=1
+        done
+        [ "$known" = 1 ] || echo "$line"
+    done <"$report"
 }
 
 check_metainfo() { # ROOT (the tree that holds usr/ or the prefix's share/)
-    appstreamcli validate-tree --no-net "$1" || fail "appstreamcli rejects the metainfo under $1"
     local metainfo
     metainfo=$(find "$1" -name "$app_id.metainfo.xml")
+    appstreamcli validate-tree --pedantic --no-net "$1" >"$scratch/appstream.log" 2>&1 ||
+        fail "appstreamcli rejects the metainfo under $1: $(cat "$scratch/appstream.log")"
+    grep -E '^ *[EWIP]: ' "$scratch/appstream.log" | sed 's/^ *//' >"$scratch/appstream.tags" || true
+    local remarks
+    remarks=$(unexplained "$scratch/appstream.tags" "${appstream_allowed[@]/#/: }")
+    [ -z "$remarks" ] || fail "appstreamcli --pedantic remarks on the metainfo under $1:"$'\n'"$remarks"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $app_id.desktop"
     grep -q "<screenshot type=\"default\">" "$metainfo" && grep -q "<caption>" "$metainfo" ||
         fail "the metainfo has no described screenshot"
+    grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
+        fail "the metainfo's releases do not name $version with its date"
+    grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metainfo names no project licence MIT"
+    grep -q "<metadata_license>CC0-1.0</metadata_license>" "$metainfo" || fail "the metainfo's own licence is not CC0-1.0"
+    grep -q '<developer id="[^"]\+">' "$metainfo" || fail "the metainfo names no developer with an id"
+    grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "the metainfo has no content rating"
+}
+
+check_manual_page() { # PREFIX
+    local page="$1/share/man/man6/$binary.6.gz" warnings
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$scratch/man.txt") ||
+        fail "man cannot format $page"
+    [ -z "$warnings" ] || fail "man warns about $page: $warnings"
+    grep -q "^hurjapomppeli $version " "$scratch/man.txt" || fail "the manual page is not of version $version"
+    for section in NAME SYNOPSIS DESCRIPTION KEYS FILES ENVIRONMENT SIGNALS; do
+        grep -q "^$section" "$scratch/man.txt" || fail "the manual page has no section $section"
+    done
+    grep -q 'XDG_DATA_HOME/hurjapomppeli/Pomppeli.scr' "$scratch/man.txt" ||
+        fail "the manual page does not say where the score file is kept"
+}
+
+check_documents() { # PREFIX
+    local doc="$1/share/doc/$binary"
+    gzip -t "$doc/changelog.gz" || fail "$doc/changelog.gz is no gzip file"
+    [ "$(gzip -dc "$doc/changelog.gz" | head -n 1)" = "$binary ($version) unstable; urgency=medium" ] ||
+        fail "the changelog does not begin with version $version"
+    [ "$(head -n 1 "$doc/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -q "^License: MIT$" "$doc/copyright" || fail "the copyright file gives no MIT licence"
+    # The licence text in the copyright file is the LICENSE file's, after its copyright line.
+    local licence_text copyright_text
+    licence_text=$(sed '1,/^Copyright (c)/d' "$source_dir/LICENSE" | sed '/^$/d')
+    copyright_text=$(awk 'BEGIN { RS = "" } /^License: MIT\n/' "$doc/copyright" | sed '1d; s/^ //; /^\.$/d')
+    [ "$(tr -s ' \n' '  ' <<<"$licence_text")" = "$(tr -s ' \n' '  ' <<<"$copyright_text")" ] ||
+        fail "the MIT text of the copyright file differs from LICENSE"
+}
+
+# The version box's text, as the program holds it: UTF-16, as Qt keeps its string literals.
+check_version_box() { # PROGRAM
+    local text="Hehkuvainen HurjaPomppeli -peli $version" pattern
+    pattern=$(printf '%s' "$text" | od -An -tx1 -v | tr -d ' \n' | sed 's/../\\x&\\x00/g')
+    LC_ALL=C grep -q -a -P "$pattern" "$1" || fail "$1 does not show '$text' in its version box"
 }
 
 # The Debian package of every shared library that a program needs by name.
@@ -143,7 +198,7 @@ needed_packages() {
     done
 }
 
-# ---- cmake --install
+# ---- cmake --install: the program in bin/
 
 prefix="$scratch/prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" || {
@@ -151,13 +206,14 @@ prefix="$scratch/prefix"
     fail "cmake --install failed"
     exit 1
 }
-check_file_set "$prefix"
+check_file_set "$prefix" bin
 check_icons "$prefix"
 check_menu_entry "$prefix"
-check_menu_entry_starts_game_at_home "$prefix"
 check_metainfo "$prefix"
+check_manual_page "$prefix"
+check_documents "$prefix"
 
-# ---- cpack -G DEB
+# ---- cpack -G DEB: the program in /usr/games
 
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/deb" >"$scratch/cpack.log" 2>&1 || {
     cat "$scratch/cpack.log" >&2
@@ -170,31 +226,58 @@ package=${packages[0]}
 
 field() { dpkg-deb -f "$package" "$1"; }
 [ "$(field Package)" = hurjapomppeli ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = "$(sed -n 's/^project(HurjaPomppeli VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")" ] ||
-    fail "Version '$(field Version)' is not the project's"
+[ "$(field Version)" = "$version" ] || fail "Version '$(field Version)' is not the project's $version"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
+long_lines=$(field Description | awk 'length($0) >= 80')
+[ -z "$long_lines" ] || fail "description lines of 80 columns or more: $long_lines"
 depends=$(field Depends)
 echo "Depends: $depends"
 
 dpkg -x "$package" "$scratch/unpacked"
 outside=$(dpkg-deb -c "$package" | awk '{ print $6 }' | grep -v '^\./usr/' | grep -v '^\./$' || true)
 [ -z "$outside" ] || fail "the package installs outside /usr: $outside"
-check_file_set "$scratch/unpacked/usr"
+check_file_set "$scratch/unpacked/usr" games
 check_icons "$scratch/unpacked/usr"
 check_menu_entry "$scratch/unpacked/usr"
 check_metainfo "$scratch/unpacked"
+check_manual_page "$scratch/unpacked/usr"
+check_documents "$scratch/unpacked/usr"
 
-program="$scratch/unpacked/usr/bin/$binary"
+program="$scratch/unpacked/usr/games/$binary"
+check_version_box "$program"
 needed=$(needed_packages "$program" | sort -u)
 [ -n "$needed" ] || fail "found no packages for the libraries of $program"
 depended_on=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d ' ')
-for needed_package in $needed; do
+# Qt's own Finnish texts, which the game loads, come with no library that it links.
+for needed_package in $needed qt6-translations-l10n; do
     grep -Fxq "$needed_package" <<<"$depended_on" ||
-        fail "Depends lacks $needed_package, which provides a library that $binary needs"
+        fail "Depends lacks $needed_package, which $binary needs"
 done
 grep -q "libqt6widgets6 (>= " <<<"$depends" || fail "Depends does not bound the Qt version"
+
+# Debian's hardening: bound at start with a read-only relocation table, the stack protected,
+# and stripped of what nothing reads at run time.
+# (The listings are read whole first: grep -q would cut readelf off, which pipefail reports.)
+dynamic=$(readelf -d "$program")
+segments=$(readelf -l -W "$program")
+symbols=$(readelf --dyn-syms -W "$program")
+sections=$(readelf -S -W "$program")
+grep -q 'BIND_NOW' <<<"$dynamic" || fail "$program is not linked with -z now"
+grep -q 'GNU_RELRO' <<<"$segments" || fail "$program has no read-only relocations"
+grep -q ' __stack_chk_fail@' <<<"$symbols" || fail "$program has no stack protector"
+! grep -q '\.debug_' <<<"$sections" || fail "$program keeps its debugging information"
+! grep -E -q ' \.(comment|note) ' <<<"$sections" || fail "$program keeps a .comment or .note section"
+
+# lintian exits with 2 for errors and warnings, with 1 when it could not check the package.
+lintian_status=0
+lintian -EvIL +pedantic --fail-on error,warning "$package" >"$scratch/lintian.log" 2>"$scratch/lintian.err" ||
+    lintian_status=$?
+[ "$lintian_status" != 1 ] || fail "lintian could not check the package: $(cat "$scratch/lintian.err")"
+grep -E '^[EWIPXO]: ' "$scratch/lintian.log" >"$scratch/lintian.tags" || true
+remarks=$(unexplained "$scratch/lintian.tags" "${lintian_allowed[@]}")
+[ -z "$remarks" ] && [ "$lintian_status" = 0 ] || fail "lintian -EvIL +pedantic reports:"$'\n'"$remarks"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed" >&2
