@@ -12,7 +12,7 @@ PACKAGES=(
     fonts-liberation fonts-dejavu-core
     clang libclang-rt-14-dev
     xvfb xauth
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian man-db
 )
 
 missing=()
