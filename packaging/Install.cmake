@@ -40,6 +40,8 @@ function(pomppeli_configure_compressed template output)
 endfunction()
 pomppeli_configure_compressed(${CMAKE_CURRENT_LIST_DIR}/hurjapomppeli.6.in
                               ${POMPPELI_GENERATED}/hurjapomppeli.6)
+pomppeli_configure_compressed(${CMAKE_CURRENT_LIST_DIR}/hurjapomppeli.fi.6.in
+                              ${POMPPELI_GENERATED}/fi/hurjapomppeli.6)
 pomppeli_configure_compressed(${CMAKE_CURRENT_LIST_DIR}/changelog.in
                               ${POMPPELI_GENERATED}/changelog)
 
@@ -69,6 +71,8 @@ install(FILES ${POMPPELI_GENERATED}/${POMPPELI_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT data)
 install(FILES ${POMPPELI_GENERATED}/hurjapomppeli.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT data)
+install(FILES ${POMPPELI_GENERATED}/fi/hurjapomppeli.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/fi/man6 COMPONENT data)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${POMPPELI_GENERATED}/changelog.gz
         DESTINATION ${POMPPELI_DOC_DIR} COMPONENT data)
 

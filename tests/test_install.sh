@@ -47,6 +47,7 @@ expected_files() {
     echo "share/applications/$app_id.desktop"
     echo "share/metainfo/$app_id.metainfo.xml"
     echo "share/man/man6/$binary.6.gz"
+    echo "share/man/fi/man6/$binary.6.gz"
     echo "share/doc/$binary/copyright"
     echo "share/doc/$binary/changelog.gz"
     for size in "${icon_sizes[@]}"; do
@@ -148,17 +149,25 @@ check_metainfo() { # ROOT (the tree that holds usr/ or the prefix's share/)
     grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "the metainfo has no content rating"
 }
 
-check_manual_page() { # PREFIX
-    local page="$1/share/man/man6/$binary.6.gz" warnings
+check_manual_page() { # PAGE SECTION-TITLES...
+    local page=$1 warnings section
+    shift
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$scratch/man.txt") ||
         fail "man cannot format $page"
     [ -z "$warnings" ] || fail "man warns about $page: $warnings"
-    grep -q "^hurjapomppeli $version " "$scratch/man.txt" || fail "the manual page is not of version $version"
-    for section in NAME SYNOPSIS DESCRIPTION KEYS FILES ENVIRONMENT SIGNALS; do
-        grep -q "^$section" "$scratch/man.txt" || fail "the manual page has no section $section"
+    grep -q "^hurjapomppeli $version " "$scratch/man.txt" || fail "$page is not of version $version"
+    for section in "$@"; do
+        grep -q "^$section\$" "$scratch/man.txt" || fail "$page has no section $section"
     done
     grep -q 'XDG_DATA_HOME/hurjapomppeli/Pomppeli.scr' "$scratch/man.txt" ||
-        fail "the manual page does not say where the score file is kept"
+        fail "$page does not say where the score file is kept"
+}
+
+check_manual_pages() { # PREFIX: in English and in Finnish
+    check_manual_page "$1/share/man/man6/$binary.6.gz" \
+        NAME SYNOPSIS DESCRIPTION KEYS FILES ENVIRONMENT SIGNALS
+    check_manual_page "$1/share/man/fi/man6/$binary.6.gz" \
+        NIMI YLEISKATSAUS KUVAUS "NÄPPÄIMET" TIEDOSTOT "YMPÄRISTÖ" SIGNAALIT
 }
 
 check_documents() { # PREFIX
@@ -210,7 +219,7 @@ check_file_set "$prefix" bin
 check_icons "$prefix"
 check_menu_entry "$prefix"
 check_metainfo "$prefix"
-check_manual_page "$prefix"
+check_manual_pages "$prefix"
 check_documents "$prefix"
 
 # ---- cpack -G DEB: the program in /usr/games
@@ -242,7 +251,7 @@ check_file_set "$scratch/unpacked/usr" games
 check_icons "$scratch/unpacked/usr"
 check_menu_entry "$scratch/unpacked/usr"
 check_metainfo "$scratch/unpacked"
-check_manual_page "$scratch/unpacked/usr"
+check_manual_pages "$scratch/unpacked/usr"
 check_documents "$scratch/unpacked/usr"
 
 program="$scratch/unpacked/usr/games/$binary"
