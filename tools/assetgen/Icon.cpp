@@ -109,10 +109,15 @@ void paintDome(QPainter& painter) {
     painter.drawPath(domePath());
 }
 
+// The oval on which the highlight lies, inside the dome's rim.
+QRectF highlightOval() {
+    return {kDomeCentre.x() - kDomeRadiusX + kHighlightInset,
+            kDomeCentre.y() - kDomeRadiusY + kHighlightInset, 2 * (kDomeRadiusX - kHighlightInset),
+            2 * (kDomeRadiusY - kHighlightInset)};
+}
+
 void paintHighlight(QPainter& painter) {
-    const QRectF inner(kDomeCentre.x() - kDomeRadiusX + kHighlightInset,
-                       kDomeCentre.y() - kDomeRadiusY + kHighlightInset,
-                       2 * (kDomeRadiusX - kHighlightInset), 2 * (kDomeRadiusY - kHighlightInset));
+    const QRectF inner = highlightOval();
     QPainterPath arc;
     arc.arcMoveTo(inner, kHighlightFrom);
     arc.arcTo(inner, kHighlightFrom, kHighlightSweep);
@@ -233,9 +238,7 @@ QImage drawIcon(int size, IconStyle style) {
 }
 
 QByteArray iconSvg() {
-    const QRectF inner(kDomeCentre.x() - kDomeRadiusX + kHighlightInset,
-                       kDomeCentre.y() - kDomeRadiusY + kHighlightInset,
-                       2 * (kDomeRadiusX - kHighlightInset), 2 * (kDomeRadiusY - kHighlightInset));
+    const QRectF inner = highlightOval();
     const double innerX = inner.width() / 2;
     const double innerY = inner.height() / 2;
     const QPointF highlightStart = ellipsePoint(kDomeCentre, innerX, innerY, kHighlightFrom);
@@ -250,9 +253,9 @@ QByteArray iconSvg() {
     svg += QString("    <clipPath id=\"base-top-face\"><rect %1/></clipPath>\n")
                .arg(rect(kShadowClip));
     svg += "  </defs>\n";
-    // Qt's pens join corners with a bevel; so do these strokes.
     svg += QString("  <rect %1 fill=\"url(#base-top)\"/>\n").arg(rect(kBaseTop));
     svg += QString("  <rect %1 fill=\"url(#base-front)\"/>\n").arg(rect(kBaseFront));
+    // Qt's pens join corners with a bevel; so do the outlines here.
     svg += QString("  <rect %1 fill=\"none\" stroke=\"%2\" stroke-width=\"1\" "
                    "stroke-linejoin=\"bevel\"/>\n")
                .arg(rect(kBaseTop.united(kBaseFront)), kBaseOutline.name());
