@@ -22,7 +22,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +157,63 @@ TEST_F(ScoreFileOfThePlayer, AnOldFileOfTheWorkingFolderIsCopiedInOnceAndLeftWhe
     EXPECT_EQ(NameOf(*main().ParhaatNimet[0]), "Vanha0");
     EXPECT_EQ(Close(), 0);
 }
+
+// ---- What is read
+
+// Something that is not a score file stands under its name: the game starts at once with the
+// default table, and its close leaves the thing as it was and tells that the save failed.
+struct NotAScoreFile {
+    const char* name;
+    std::function<void(const QString& path)> make;
+};
+
+void PrintTo(const NotAScoreFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SomethingElseUnderTheName : public ScoreFileOfThePlayer,
+                                  public testing::WithParamInterface<NotAScoreFile> {};
+
+TEST_P(SomethingElseUnderTheName, StartsWithTheDefaultsAndIsNotReplaced) {
+    ASSERT_TRUE(QDir().mkpath(scratch_.dataFolder()));
+    GetParam().make(scratch_.scoreFile());
+    ASSERT_FALSE(HasFailure());
+    const QFileInfo before(scratch_.scoreFile());
+    Start();
+    for (int i = 0; i < score::kRows; ++i)
+        EXPECT_EQ(main().ParhaatPisteet[i], 800 - 85 * i) << "the default table";
+    EXPECT_EQ(main().Taso, 60);
+    EXPECT_EQ(Close(), 0);
+    EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
+    const QFileInfo after(scratch_.scoreFile());
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_EQ(after.isFile(), before.isFile());
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(QDir(scratch_.dataFolder())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Pomppeli.scr")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SomethingElseUnderTheName,
+    testing::Values(NotAScoreFile{"Fifo",
+                                  [](const QString& path) {
+                                      ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644),
+                                                0);
+                                  }},
+                    NotAScoreFile{"LinkToDevZero",
+                                  [](const QString& path) {
+                                      ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+                                  }},
+                    NotAScoreFile{"SparseFileOf2GB",
+                                  [](const QString& path) {
+                                      QFile file(path);
+                                      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                      ASSERT_TRUE(file.resize(2LL << 30));
+                                  }},
+                    NotAScoreFile{"Folder",
+                                  [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }}),
+    [](const testing::TestParamInfo<NotAScoreFile>& info) { return std::string(info.param.name); });
 
 // ---- When
 
