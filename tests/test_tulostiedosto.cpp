@@ -7,6 +7,7 @@
 #include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
 #include "platform/Application.h"
+#include "platform/Colors.h"
 #include "platform/Signals.h"
 #include "windows/frmScores.h"
 #include "windows/PomppeliAsetus.h"
@@ -282,7 +283,7 @@ TEST_F(ScoreFileOfThePlayer, ASaveKeepsWhatAnotherGameSavedAndTheGameHoldsTheMer
     }
     other.names[2] = Nimi("Muu");
     other.scores[2] = 850;
-    PutOnDisk(other, {0, 60, 3, 200});
+    PutOnDisk(other, {1, 60, 3, 200});
 
     EnterName(950, QStringLiteral("Oma"));
     const auto disk = Disk();
@@ -298,6 +299,9 @@ TEST_F(ScoreFileOfThePlayer, ASaveKeepsWhatAnotherGameSavedAndTheGameHoldsTheMer
     EXPECT_EQ(held, expected) << "this game holds the merged table";
     EXPECT_EQ(disk->settings.Taso, 200) << "this game did not change the level";
     EXPECT_EQ(main().Taso, 200);
+    EXPECT_EQ(main().AikarajaPaalla, 1) << "nor the countdown";
+    EXPECT_EQ(main().lblAika->FontColor(), ColorFromValue(clBlack));
+    EXPECT_EQ(main().lblOtsake2->FontColor(), ColorFromValue(clBlack));
 
     EXPECT_TRUE(frmHighscore->isVisible());
     EXPECT_EQ(Close(), 0);

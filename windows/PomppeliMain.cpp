@@ -143,8 +143,16 @@ bool TfrmPomppeli::TallennaTulokset() {
         ShowMessage(kEiTallennu);
         return false;
     }
+    const bool aikarajaOli = AikarajaPaalla != 0;
     AsetaTaulukko(tallennettu->taulukko);
     AsetaAsetukset(tallennettu->asetukset);
+    // Another game may have turned the countdown on or off: the labels follow, as the
+    // settings window's box makes them.
+    if ((AikarajaPaalla != 0) != aikarajaOli) {
+        const QColor vari = ColorFromValue(AikarajaPaalla != 0 ? clBlack : clGray);
+        lblOtsake2->SetFontColor(vari);
+        lblAika->SetFontColor(vari);
+    }
     TallentamattomatRivit.clear();
     TallennetutAsetukset = tallennettu->asetukset;
     return true;
