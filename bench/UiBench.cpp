@@ -113,8 +113,9 @@ std::string FindInPath(const std::string& program) {
     return {};
 }
 
-// A fresh working directory holding a score file, as after the game's first run, so that
-// start-up reads one.
+// A fresh working directory with a data folder holding a score file, as after the game's
+// first run, so that start-up reads one. The probes get it as their XDG_DATA_HOME, which keeps
+// them away from the player's own folder.
 class ScratchDirectory {
 public:
     ScratchDirectory() {
@@ -126,16 +127,22 @@ public:
         score::GameSettings settings;
         AsetaSiemen(1);
         score::ApplyDefaults(table, settings, Arvo);
-        if (!score::SaveFileAtomically(path_ + "/" + score::kFileName,
+        mkdir(DataHome().c_str(), 0700);
+        mkdir(DataFolder().c_str(), 0700);
+        if (!score::SaveFileAtomically(DataFolder() + "/" + score::kFileName,
                                        score::WriteScoreFile(table, settings)))
             throw std::runtime_error("cannot write the score file");
     }
     ~ScratchDirectory() {
-        unlink((path_ + "/" + score::kFileName).c_str());
+        unlink((DataFolder() + "/" + score::kFileName).c_str());
+        rmdir(DataFolder().c_str());
+        rmdir(DataHome().c_str());
         unlink(Log().c_str());
         rmdir(path_.c_str());
     }
     const std::string& Path() const { return path_; }
+    std::string DataHome() const { return path_ + "/data"; }
+    std::string DataFolder() const { return DataHome() + "/hurjapomppeli"; }
     std::string Log() const { return path_ + "/probe-stderr.log"; }
 
 private:
@@ -146,7 +153,8 @@ std::vector<std::string> EnvironmentFor(const Platform& platform) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
-        if (variable.rfind("QT_QPA_PLATFORM=", 0) != 0 && variable.rfind("DISPLAY=", 0) != 0)
+        if (variable.rfind("QT_QPA_PLATFORM=", 0) != 0 && variable.rfind("DISPLAY=", 0) != 0 &&
+            variable.rfind("XDG_DATA_HOME=", 0) != 0)
             environment.push_back(variable);
     }
     environment.push_back("QT_QPA_PLATFORM=" + platform.qpa);
@@ -173,6 +181,7 @@ struct ProbeRun {
 ProbeRun RunProbe(std::vector<std::string> arguments, const Platform& platform,
                   const ScratchDirectory& scratch) {
     std::vector<std::string> environment = EnvironmentFor(platform);
+    environment.push_back("XDG_DATA_HOME=" + scratch.DataHome());
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
     int pipeEnds[2];

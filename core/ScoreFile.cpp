@@ -1,15 +1,18 @@
 #include "core/ScoreFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace score {
 
 namespace {
 
 constexpr int kTemporaryNameAttempts = 100;
+constexpr int kMaxLinksFollowed = 40; // as the kernel allows in one path
 
 int OpenRetryingInterrupts(const char* path, int flags, mode_t mode = 0) {
     int fd;
@@ -38,6 +41,25 @@ std::string TemporaryPathFor(const std::string& path, int attempt) {
            "-" + std::to_string(attempt);
 }
 
+// Reads up to `limit` + 1 bytes, so that a caller can tell a file over the limit. False on a
+// read error.
+bool ReadAtMost(int fd, std::size_t limit, std::string& bytes) {
+    std::vector<char> buffer(limit + 1);
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.assign(buffer.data(), got);
+    return true;
+}
+
 bool WriteAll(SaveSystemCalls& calls, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = calls.Write(fd, bytes.data(), bytes.size());
@@ -60,16 +82,73 @@ void SyncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
+// The file that `path` names once every symbolic link on the way is followed; a relative
+// link is taken from the folder of the link. nullopt for a loop of links.
+std::optional<std::string> FollowLinks(std::string path) {
+    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length < 0)
+            return path; // not a link, or nothing there: this is the file
+        const std::string link(target, static_cast<std::size_t>(length));
+        path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// What stands at the file to be replaced.
+struct Existing {
+    bool exists = false;
+    struct stat info {};
+};
+
+// False when the file must not be replaced: not a regular file, or not writable by this
+// process (its effective user, as a write would be checked).
+bool LookAt(const std::string& path, Existing& existing) {
+    if (::lstat(path.c_str(), &existing.info) != 0)
+        return errno == ENOENT;
+    existing.exists = true;
+    if (!S_ISREG(existing.info.st_mode)) {
+        errno = S_ISDIR(existing.info.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 // Creates a temporary file that did not exist before, so that a stray file of an earlier,
-// interrupted save is never written into.
-int CreateTemporaryFile(SaveSystemCalls& calls, const std::string& path, std::string& tempPath) {
+// interrupted save, or a link planted under its name, is never written into.
+int CreateTemporaryFile(SaveSystemCalls& calls, const std::string& path, mode_t mode,
+                        std::string& tempPath) {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         tempPath = TemporaryPathFor(path, attempt);
-        const int fd = calls.Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = calls.Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// The replacement takes the earlier file's owner where this process may give it, then its
+// permission bits (in this order: a change of owner clears the set-user-ID bits).
+void TakeOwnerAndMode(int fd, const struct stat& earlier) {
+    if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid);
+    ::fchmod(fd, earlier.st_mode & 07777);
+}
+
+bool FinishWriting(SaveSystemCalls& calls, int fd, std::string_view bytes) {
+    bool ok = WriteAll(calls, fd, bytes) && calls.Fsync(fd) == 0;
+    // A failed close may report a lost write, so it counts even after an earlier failure.
+    ok = (calls.Close(fd) == 0) && ok;
+    return ok;
+}
+
+// The fallback for a folder where no new file may be made: the earlier file is emptied and
+// written again. Not atomic, which is why it is only the fallback.
+bool WriteInPlace(SaveSystemCalls& calls, const std::string& path, std::string_view bytes) {
+    const int fd = calls.Open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0);
+    return fd >= 0 && FinishWriting(calls, fd, bytes);
 }
 
 } // namespace
@@ -94,48 +173,65 @@ int SaveSystemCalls::Rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const int fd = OpenRetryingInterrupts(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
+FileContent ReadScoreFile(const std::string& path) {
+    FileContent content;
+    const int fd = OpenRetryingInterrupts(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        content.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+        return content;
     }
-    std::string bytes;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        bytes.append(chunk, static_cast<std::size_t>(got));
+    struct stat info {};
+    content.status = ReadStatus::Unreadable;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::size_t>(info.st_size) <= kMaxFileBytes &&
+        ReadAtMost(fd, kMaxFileBytes, content.bytes) && content.bytes.size() <= kMaxFileBytes) {
+        content.status = ReadStatus::Read;
+        content.permissions = info.st_mode & 07777;
+    } else {
+        content.bytes.clear();
     }
     ::close(fd);
-    return bytes;
+    return content;
 }
 
-bool SaveFileAtomically(const std::string& path, std::string_view bytes) {
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    FileContent content = ReadScoreFile(path);
+    if (content.status != ReadStatus::Read)
+        return std::nullopt;
+    return std::move(content.bytes);
+}
+
+bool SaveFileAtomically(const std::string& path, std::string_view bytes, mode_t newFileMode) {
     SaveSystemCalls system;
-    return SaveFileAtomically(path, bytes, system);
+    return SaveFileAtomically(path, bytes, system, newFileMode);
 }
 
-bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSystemCalls& calls) {
-    std::string tempPath;
-    const int fd = CreateTemporaryFile(calls, path, tempPath);
-    if (fd < 0)
+bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSystemCalls& calls,
+                        mode_t newFileMode) {
+    const std::optional<std::string> target = FollowLinks(path);
+    if (!target)
         return false;
-    bool ok = WriteAll(calls, fd, bytes) && calls.Fsync(fd) == 0;
-    // A failed close may report a lost write, so it counts even after an earlier failure.
-    ok = (calls.Close(fd) == 0) && ok;
-    ok = ok && calls.Rename(tempPath.c_str(), path.c_str()) == 0;
+    Existing earlier;
+    if (!LookAt(*target, earlier))
+        return false;
+
+    std::string tempPath;
+    // Until it has the earlier file's mode, the temporary file is readable by its owner only.
+    const int fd =
+        CreateTemporaryFile(calls, *target, earlier.exists ? 0600 : newFileMode, tempPath);
+    if (fd < 0) {
+        const bool folderRefuses = errno == EACCES || errno == EPERM;
+        return folderRefuses && earlier.exists && WriteInPlace(calls, *target, bytes);
+    }
+    if (earlier.exists)
+        TakeOwnerAndMode(fd, earlier.info);
+    bool ok = FinishWriting(calls, fd, bytes);
+    ok = ok && calls.Rename(tempPath.c_str(), target->c_str()) == 0;
     if (!ok) {
         ::unlink(tempPath.c_str());
         return false;
     }
-    SyncDirectory(DirectoryOf(path));
+    SyncDirectory(DirectoryOf(*target));
     return true;
 }
 

@@ -1,5 +1,5 @@
-// Reading the score file whole, and replacing it so that a failed or interrupted save never
-// leaves a damaged file behind.
+// Reading the score file without trusting what stands under its name, and replacing it so
+// that a failed or interrupted save never leaves a damaged file behind.
 #pragma once
 
 #include <cstddef>
@@ -10,11 +10,33 @@
 
 namespace score {
 
-// One and the same name for the load and the save, in the working directory.
+// The file's name in the folder that holds it.
 inline constexpr char kFileName[] = "Pomppeli.scr";
 
-// All bytes of the file; nullopt when it cannot be opened (missing, no permission, a
-// directory). A read error after the open ends the bytes there, as if the file ended early.
+// A score file is under 400 bytes; anything larger is not one.
+inline constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+// The mode that a save asks for a new file; the umask takes its bits off as open(2) does.
+inline constexpr mode_t kNewFileMode = 0666;
+
+enum class ReadStatus {
+    Read,       // a regular file of at most kMaxFileBytes, read whole
+    Missing,    // nothing stands under the name (a dangling link included)
+    Unreadable, // something stands there that cannot be read as a score file
+};
+
+struct FileContent {
+    ReadStatus status = ReadStatus::Missing;
+    std::string bytes;      // only when Read
+    mode_t permissions = 0; // only when Read: the file's permission bits
+};
+
+// Opens without blocking, so a FIFO or a device under the name never stalls; accepts only a
+// regular file (fstat) and reads at most kMaxFileBytes of it. A file that exists but is not
+// read whole (no permission, not a regular file, too large, a read error) is Unreadable.
+FileContent ReadScoreFile(const std::string& path);
+
+// The bytes of ReadScoreFile when it read the file, otherwise nullopt.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // The system calls that a save goes through, each with the contract of its POSIX namesake.
@@ -30,12 +52,25 @@ public:
     virtual int Rename(const char* from, const char* to);
 };
 
-// Writes `bytes` to a new temporary file beside `path`, flushes it to disk and renames it
-// over `path` only when every step succeeded. Returns false on any failure; the temporary
-// file is then removed and an earlier file at `path` stays whole. A process killed during the
-// save leaves the earlier file whole too, plus at most one stray temporary file named
-// ".<file name>.tmp-<pid>-<n>" in the same directory.
-bool SaveFileAtomically(const std::string& path, std::string_view bytes);
-bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSystemCalls& calls);
+// Replaces the file at `path` with `bytes`, with the semantics of a QSaveFile that falls back
+// to writing directly:
+//  - A symbolic link at `path` is followed, link by link, to the file it names; that file is
+//    replaced and the links stay.
+//  - The new bytes go to a temporary file beside that file, created with O_EXCL (so nothing
+//    planted under its name is ever followed), flushed to disk and renamed over it only when
+//    every step succeeded. On failure the temporary file is removed and the earlier file
+//    stays whole; a process killed during the save leaves the earlier file whole too, plus at
+//    most one stray temporary file named ".<file name>.tmp-<pid>-<n>".
+//  - The file keeps its permission bits, and its owner and group where the process may set
+//    them. A new file gets `newFileMode` less the umask.
+//  - A file that this process may not write is not replaced, nor is anything that is not a
+//    regular file: the save fails and leaves it as it is.
+//  - When no temporary file can be created beside a file that this process may write (a
+//    folder without write permission), the file is written in place.
+// Returns false on any failure.
+bool SaveFileAtomically(const std::string& path, std::string_view bytes,
+                        mode_t newFileMode = kNewFileMode);
+bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSystemCalls& calls,
+                        mode_t newFileMode = kNewFileMode);
 
 } // namespace score

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
@@ -32,12 +33,26 @@ void MessageBoxCloser::Poll() {
     last_ = nullptr;
 }
 
-ScratchDirectory::ScratchDirectory() : previous_(QDir::currentPath()) {
+ScratchDirectory::ScratchDirectory()
+    : previous_(QDir::currentPath()), previousHome_(qgetenv("HOME")),
+      previousDataHome_(qgetenv("XDG_DATA_HOME")) {
     QDir::setCurrent(dir_.path());
+    QDir(dir_.path()).mkdir(QStringLiteral("home"));
+    qputenv("HOME", QFile::encodeName(file(QStringLiteral("home"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(file(QStringLiteral("data"))));
 }
 
 ScratchDirectory::~ScratchDirectory() {
     QDir::setCurrent(previous_);
+    qputenv("HOME", previousHome_);
+    qputenv("XDG_DATA_HOME", previousDataHome_);
+}
+
+void KeepAwayFromThePlayersFolders() {
+    static QTemporaryDir scratch;
+    QDir(scratch.path()).mkdir(QStringLiteral("home"));
+    qputenv("HOME", QFile::encodeName(scratch.filePath(QStringLiteral("home"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("data"))));
 }
 
 WindowSet::WindowSet() {

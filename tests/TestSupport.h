@@ -31,19 +31,29 @@ private:
     QMessageBox* last_ = nullptr;
 };
 
-// Runs the test in a fresh, empty working directory, so that the score file of one test
-// never reaches another. The previous directory comes back at the end.
+// Runs the test in a fresh, empty working directory, with a home and a data folder of its
+// own in it (HOME and XDG_DATA_HOME), so that the score file of one test never reaches
+// another, nor the player's own. The previous directory and variables come back at the end.
 class ScratchDirectory {
 public:
     ScratchDirectory();
     ~ScratchDirectory();
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.filePath(name); }
+    // Where the game keeps its score file: "hurjapomppeli" in the data folder.
+    QString dataFolder() const { return dir_.filePath(QStringLiteral("data/hurjapomppeli")); }
+    QString scoreFile() const { return dataFolder() + QStringLiteral("/Pomppeli.scr"); }
 
 private:
     QString previous_;
+    QByteArray previousHome_;
+    QByteArray previousDataHome_;
     QTemporaryDir dir_;
 };
+
+// Points HOME and XDG_DATA_HOME of the whole test program at a scratch folder, before any
+// test runs, so that no test ever reaches the player's own data folder.
+void KeepAwayFromThePlayersFolders();
 
 // The five windows of the program, created the way the program creates them, and
 // destroyed at the end of the test.

@@ -1,8 +1,8 @@
-// The program closing while its score file cannot be saved: a directory that refuses new
-// files, a score file that is a directory, a working directory deleted under the program, a
-// disk that fills up half-way through the save, and the process killed during the save. In
-// every case the file that was there before stays whole, the player is told where the save
-// failed, and the event loop still ends with 0.
+// The program closing while its score file cannot be saved: a folder and a file that refuse
+// writing, a score file that is a directory, one that cannot be read or is too large to be
+// one, a data folder that cannot be made, a disk that fills up half-way through the save,
+// and the process killed during the save. In every case the file that was there before
+// stays whole, the player is told that the save failed, and the event loop still ends with 0.
 #include "TestSupport.h"
 
 #include "core/ScoreCodec.h"
@@ -91,12 +91,13 @@ public:
         std::string name;
     };
 
-    // Waits until a change of the kind `mask` to a file whose name begins with `prefix` is
-    // reported; false when none comes within `timeoutMs`.
-    bool WaitFor(std::uint32_t mask, const std::string& prefix, int timeoutMs) {
+    // Waits until a change of the kind `mask` to a file whose name begins with `prefix` (or,
+    // with `whole`, is `prefix`) is reported; false when none comes within `timeoutMs`.
+    bool WaitFor(std::uint32_t mask, const std::string& prefix, bool whole, int timeoutMs) {
         for (;;) {
             for (const Change& change : Take())
-                if ((change.mask & mask) && change.name.rfind(prefix, 0) == 0)
+                if ((change.mask & mask) &&
+                    (whole ? change.name == prefix : change.name.rfind(prefix, 0) == 0))
                     return true;
             pollfd ready{fd_, POLLIN, 0};
             if (::poll(&ready, 1, timeoutMs) <= 0)
@@ -130,34 +131,81 @@ public:
     virtual ~Fault() = default;
     // Runs after the program has started, just before it is closed.
     virtual void Arrange(const QString& directory) = 0;
+    // Runs after Arrange(), once the test has taken its picture of the files.
+    virtual void Enter() {}
     // Runs after the event loop has ended.
     virtual void Restore() {}
     // Runs after Restore(): what the fault itself must have seen.
     virtual void Check() {}
 };
 
-// A directory without write permission. Root writes there all the same, so as root the
-// program runs the close under the unprivileged user.
-class ReadOnlyDirectory : public Fault {
+// Root reads and writes whatever the permissions say, so as root a fault that rests on
+// permissions runs the close under the unprivileged user, who may pass through the folders
+// on the way to the score file.
+class AsNobody : public Fault {
 public:
     void Arrange(const QString& directory) override {
-        directory_ = directory.toStdString();
-        ASSERT_EQ(::chmod(directory_.c_str(), 0555), 0);
-        if (::geteuid() == 0) {
-            ASSERT_EQ(::seteuid(kNobody), 0);
-            dropped_ = true;
-        }
+        if (::geteuid() != 0)
+            return;
+        for (QDir dir(directory); dir.path() != QDir::tempPath() && dir.path() != "/"; dir.cdUp())
+            opened_.push_back(dir.path().toStdString());
+        for (const std::string& folder : opened_)
+            ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    }
+    void Enter() override {
+        if (::geteuid() != 0)
+            return;
+        ASSERT_EQ(::seteuid(kNobody), 0);
+        dropped_ = true;
     }
     void Restore() override {
         if (dropped_) {
             EXPECT_EQ(::seteuid(0), 0);
         }
+        for (const std::string& folder : opened_)
+            ::chmod(folder.c_str(), 0700);
+    }
+
+private:
+    std::vector<std::string> opened_;
+    bool dropped_ = false;
+};
+
+// A folder without write permission, and a file without it: neither a new file nor a
+// write in place may replace it.
+class ReadOnlyFolderAndFile : public AsNobody {
+public:
+    void Arrange(const QString& directory) override {
+        directory_ = directory.toStdString();
+        ASSERT_EQ(::chmod((directory_ + "/Pomppeli.scr").c_str(), 0444), 0);
+        AsNobody::Arrange(directory);
+        ASSERT_EQ(::chmod(directory_.c_str(), 0555), 0);
+    }
+    void Restore() override {
+        AsNobody::Restore();
         ::chmod(directory_.c_str(), 0700);
     }
 
 private:
     std::string directory_;
-    bool dropped_ = false;
+};
+
+// A file that the game may not read, so it cannot merge its results into it: it is left
+// as it is.
+class UnreadableFile : public AsNobody {
+public:
+    void Arrange(const QString& directory) override {
+        ASSERT_EQ(::chmod(QFile::encodeName(directory + "/Pomppeli.scr").constData(), 0200), 0);
+        AsNobody::Arrange(directory);
+    }
+};
+
+// Something larger than any score file under its name.
+class TooLargeToBeAScoreFile : public Fault {
+public:
+    void Arrange(const QString& directory) override {
+        ASSERT_TRUE(WriteFile(directory + "/Pomppeli.scr", std::string(64 * 1024 + 1, 'x')));
+    }
 };
 
 // "Pomppeli.scr" is a directory, with a file of its own in it: the new file cannot take its
@@ -172,20 +220,14 @@ public:
     }
 };
 
-// The working directory is removed while the program runs.
-class WorkingDirectoryDeleted : public Fault {
+// The data folder is moved away while the program runs, and a file takes its name, so
+// the folder cannot be made again.
+class DataFolderCannotBeMade : public Fault {
 public:
     void Arrange(const QString& directory) override {
-        home_ = directory;
-        const QString gone = QDir(directory).filePath(QStringLiteral("poistuva"));
-        ASSERT_TRUE(QDir(directory).mkdir(QStringLiteral("poistuva")));
-        ASSERT_TRUE(QDir::setCurrent(gone));
-        ASSERT_EQ(::rmdir(gone.toLocal8Bit().constData()), 0);
+        ASSERT_TRUE(QDir().rename(directory, directory + QStringLiteral(".pois")));
+        ASSERT_TRUE(WriteFile(directory, "ei kansio"));
     }
-    void Restore() override { QDir::setCurrent(home_); }
-
-private:
-    QString home_;
 };
 
 // The disk is full half-way through the save: a limit on the size of the files that the
@@ -210,7 +252,8 @@ public:
         // and the earlier file is whole the test checks for every fault.)
         bool written = false;
         for (const auto& change : watch_->Take())
-            written = written || (change.mask & IN_MODIFY);
+            written = written ||
+                      ((change.mask & IN_MODIFY) && change.name.rfind(kTemporaryPrefix, 0) == 0);
         EXPECT_TRUE(written) << "the disk was full before the first byte";
     }
 
@@ -235,7 +278,8 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
 class StartedFromAnEarlierFile : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteFile(scratch_.file(QStringLiteral("Pomppeli.scr")), earlier_));
+        ASSERT_TRUE(QDir().mkpath(scratch_.dataFolder()));
+        ASSERT_TRUE(WriteFile(scratch_.scoreFile(), earlier_));
         windows_.emplace();
         ASSERT_EQ(frmPomppeli->ParhaatPisteet[0], 1000) << "the earlier file was loaded";
         ASSERT_EQ(frmPomppeli->Taso, 33);
@@ -255,9 +299,11 @@ class CloseFault : public StartedFromAnEarlierFile,
 TEST_P(CloseFault, KeepsTheEarlierFileTellsThePlayerAndEndsWithZero) {
     const FaultCase& c = GetParam();
     std::unique_ptr<Fault> fault = c.make();
-    fault->Arrange(scratch_.path());
+    fault->Arrange(scratch_.dataFolder());
     ASSERT_FALSE(HasFailure());
     const auto before = Tree(scratch_.path());
+    fault->Enter();
+    ASSERT_FALSE(HasFailure());
 
     QTimer::singleShot(0, [&c] {
         if (c.byCloseBox)
@@ -279,11 +325,15 @@ TEST_P(CloseFault, KeepsTheEarlierFileTellsThePlayerAndEndsWithZero) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, CloseFault,
     testing::Values(
-        FaultCase{"ReadOnlyDirectory", [] { return std::make_unique<ReadOnlyDirectory>(); }, false},
+        FaultCase{"ReadOnlyFolderAndFile", [] { return std::make_unique<ReadOnlyFolderAndFile>(); },
+                  false},
         FaultCase{"ScoreFileIsADirectory", [] { return std::make_unique<ScoreFileIsADirectory>(); },
                   true},
-        FaultCase{"WorkingDirectoryDeleted",
-                  [] { return std::make_unique<WorkingDirectoryDeleted>(); }, false},
+        FaultCase{"UnreadableFile", [] { return std::make_unique<UnreadableFile>(); }, false},
+        FaultCase{"TooLargeToBeAScoreFile",
+                  [] { return std::make_unique<TooLargeToBeAScoreFile>(); }, true},
+        FaultCase{"DataFolderCannotBeMade",
+                  [] { return std::make_unique<DataFolderCannotBeMade>(); }, false},
         FaultCase{"DiskFullHalfWay", [] { return std::make_unique<DiskFullHalfWay>(); }, true}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
@@ -319,18 +369,19 @@ private:
 
 class KilledDuringTheSave : public StartedFromAnEarlierFile {
 protected:
-    // The bytes that a save left to itself writes, from a child closing in a directory of
-    // its own.
+    // The bytes that a save left to itself writes, from a child closing with a data folder
+    // of its own.
     std::string WholeNewFile() {
         const QString elsewhere = scratch_.file(QStringLiteral("kokonainen"));
-        QDir().mkdir(elsewhere);
-        QDir::setCurrent(elsewhere);
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(elsewhere));
         const pid_t child = CloseInChild();
         int status = 0;
         ::waitpid(child, &status, 0);
-        QDir::setCurrent(scratch_.path());
+        qputenv("XDG_DATA_HOME", dataHome);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        const std::string bytes = ReadFile(elsewhere + QStringLiteral("/Pomppeli.scr"));
+        const std::string bytes =
+            ReadFile(elsewhere + QStringLiteral("/hurjapomppeli/Pomppeli.scr"));
         QDir(elsewhere).removeRecursively();
         return bytes;
     }
@@ -338,10 +389,10 @@ protected:
     // Removes what killed saves left behind; returns how many there were.
     int RemoveTemporaryFiles() {
         int found = 0;
-        for (const QString& name :
-             QDir(scratch_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        const QDir folder(scratch_.dataFolder());
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
             if (name.toStdString().rfind(kTemporaryPrefix, 0) == 0)
-                found += QFile::remove(scratch_.file(name)) ? 1 : 0;
+                found += QFile::remove(folder.filePath(name)) ? 1 : 0;
         return found;
     }
 };
@@ -351,16 +402,18 @@ TEST_F(KilledDuringTheSave, LeavesTheEarlierFileOrTheNewOneWhole) {
     ASSERT_FALSE(whole.empty());
     ASSERT_NE(whole, earlier_);
 
-    // Steps of any save, however it goes about it; an empty name stands for any file.
+    // Steps of the save: the temporary file, then the score file itself. (The lock file
+    // beside them is made and written before either.)
     const struct {
         const char* step;
         std::uint32_t mask;
         std::string name;
+        bool whole;
     } killPoints[] = {
-        {"a file created or written", IN_CREATE | IN_MODIFY, ""},
-        {"first bytes written", IN_MODIFY, ""},
-        {"a written file closed", IN_CLOSE_WRITE, ""},
-        {"the score file in its place", IN_MOVED_TO | IN_CLOSE_WRITE, "Pomppeli.scr"},
+        {"a file created or written", IN_CREATE | IN_MODIFY, kTemporaryPrefix, false},
+        {"first bytes written", IN_MODIFY, kTemporaryPrefix, false},
+        {"a written file closed", IN_CLOSE_WRITE, kTemporaryPrefix, false},
+        {"the score file in its place", IN_MOVED_TO | IN_CLOSE_WRITE, "Pomppeli.scr", true},
     };
     constexpr int kRounds = 3;
     OneProcessor oneProcessor;
@@ -368,10 +421,10 @@ TEST_F(KilledDuringTheSave, LeavesTheEarlierFileOrTheNewOneWhole) {
     for (const auto& point : killPoints) {
         for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(testing::Message() << "killed at: " << point.step << ", round " << round);
-            ASSERT_TRUE(WriteFile(scratch_.file(QStringLiteral("Pomppeli.scr")), earlier_));
-            DirectoryWatch watch(scratch_.path());
+            ASSERT_TRUE(WriteFile(scratch_.scoreFile(), earlier_));
+            DirectoryWatch watch(scratch_.dataFolder());
             const pid_t child = CloseInChild();
-            const bool reached = watch.WaitFor(point.mask, point.name, 10000);
+            const bool reached = watch.WaitFor(point.mask, point.name, point.whole, 10000);
             ::kill(child, SIGKILL);
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -380,16 +433,19 @@ TEST_F(KilledDuringTheSave, LeavesTheEarlierFileOrTheNewOneWhole) {
                 EXPECT_EQ(WEXITSTATUS(status), 0) << "a save that was not stopped ends with 0";
             }
 
-            const std::string onDisk = ReadFile(scratch_.file(QStringLiteral("Pomppeli.scr")));
+            const std::string onDisk = ReadFile(scratch_.scoreFile());
             EXPECT_TRUE(onDisk == earlier_ || onDisk == whole)
                 << "a damaged file of " << onDisk.size() << " bytes";
             const int leftBehind = RemoveTemporaryFiles();
             EXPECT_LE(leftBehind, 1);
-            killedMidSave += WIFSIGNALED(status) && onDisk == earlier_;
+            // A temporary file left behind by a killed child: the kill came between its
+            // creation and the rename, in the middle of the save.
+            killedMidSave += WIFSIGNALED(status) && leftBehind == 1 && onDisk == earlier_;
         }
     }
-    std::cout << "Killed before the new file took the old one's place: " << killedMidSave << " of "
+    std::cout << "Killed in the middle of the save: " << killedMidSave << " of "
               << std::size(killPoints) * kRounds << std::endl;
+    EXPECT_GE(killedMidSave, 1) << "no kill came in the middle of a save";
 
     // The next start reads what the last kill left: a whole file, earlier or new.
     windows_.reset();

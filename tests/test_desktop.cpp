@@ -230,6 +230,7 @@ TEST(DesktopIdentity, WindowsCarryTheNameOfTheShippedMenuEntry) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2");
+    KeepAwayFromThePlayersFolders();
     testing::InitGoogleTest(&argc, argv);
     TApplication application(argc, argv);
     return RUN_ALL_TESTS();

@@ -60,12 +60,17 @@ protected:
     static TfrmPomppeli& main() { return *frmPomppeli; }
 
     // Gives every row a name of its own ("R0" ... "R9") with its own bytes behind the zero
-    // byte, so that every byte a row carries can be followed.
+    // byte, so that every byte a row carries can be followed. The score file holds the same
+    // table, as if the game had loaded it: a save merges the new rows into the file's.
     void SetTable(const Scores& scores) {
         for (int i = 0; i < score::kRows; ++i) {
             *main().ParhaatNimet[i] = Buffer("R" + std::to_string(i), 0xA0 + i);
             main().ParhaatPisteet[i] = scores[i];
         }
+        ASSERT_TRUE(QDir().mkpath(directory_.dataFolder()));
+        ASSERT_TRUE(score::SaveFileAtomically(
+            directory_.scoreFile().toStdString(),
+            score::WriteScoreFile(main().Taulukko(), main().Asetukset())));
     }
 
     // A series ends the way the main window ends one that is interrupted.
@@ -323,7 +328,7 @@ TEST_F(TopTen, ANameWithFinnishLettersComesBackFromTheScoreFile) {
     TCloseAction action = TCloseAction::caHide;
     main().Tallenna(frmPomppeli, action);
 
-    const auto bytes = score::ReadWholeFile(score::kFileName);
+    const auto bytes = score::ReadWholeFile(directory_.scoreFile().toStdString());
     ASSERT_TRUE(bytes);
     score::ScoreTable table;
     score::GameSettings settings;

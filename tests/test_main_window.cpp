@@ -174,7 +174,7 @@ TEST_F(MainWindow, UlosSavesTheScoreFileAndEndsTheProgram) {
     frmPomppeli->Show();
     QTimer::singleShot(0, [] { QTest::mouseClick(frmPomppeli->btnUlos, Qt::LeftButton); });
     EXPECT_EQ(TheApplication().exec(), 0);
-    EXPECT_TRUE(QFile::exists(scratch.file(QStringLiteral("Pomppeli.scr"))));
+    EXPECT_TRUE(QFile::exists(scratch.scoreFile()));
     EXPECT_TRUE(frmPomppeli->isVisible()) << "the main window is not hidden first";
     for (const auto& name : frmPomppeli->ParhaatNimet)
         EXPECT_EQ(name, nullptr) << "the name buffers are released";
@@ -184,5 +184,5 @@ TEST_F(MainWindow, TheCloseBoxTakesTheSamePath) {
     frmPomppeli->Show();
     QTimer::singleShot(0, [] { frmPomppeli->close(); });
     EXPECT_EQ(TheApplication().exec(), 0);
-    EXPECT_TRUE(QFile::exists(scratch.file(QStringLiteral("Pomppeli.scr"))));
+    EXPECT_TRUE(QFile::exists(scratch.scoreFile()));
 }

@@ -264,7 +264,7 @@ protected:
         // the defaults and gives lower scores a place in the top ten again.
         const bool lost = Draw(3) == 0;
         if (lost) {
-            EXPECT_TRUE(QFile::remove(scratch_.file(QStringLiteral("Pomppeli.scr"))));
+            EXPECT_TRUE(QFile::remove(scratch_.scoreFile()));
         }
         StartProgram();
         const Snapshot loaded = Take();

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
@@ -85,6 +87,80 @@ TEST_F(ScoreFileTest, ReadGivesEveryByte) {
     }
 }
 
+// Runs `body` in a child process as the unprivileged user when this process is root (root
+// reads and writes whatever the permissions say). The child's exit code: `body`'s result, or
+// 2 when it could not drop its privileges.
+int AsUnprivilegedUser(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Reads in a child that an alarm ends if the read blocks, so that a blocking open fails the
+// test instead of hanging it. The child's exit code is the status read.
+ReadStatus ReadWithoutHanging(const std::string& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        ::_exit(static_cast<int>(ReadScoreFile(path).status));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "the read blocked";
+    return static_cast<ReadStatus>(WEXITSTATUS(status));
+}
+
+TEST_F(ScoreFileTest, AFileOfAtMost64KiBIsRead) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{395}, kMaxFileBytes}) {
+        SCOPED_TRACE(size);
+        WriteEarlierFile(std::string(size, 'a'));
+        const FileContent content = ReadScoreFile(path_);
+        EXPECT_EQ(content.status, ReadStatus::Read);
+        EXPECT_EQ(content.bytes.size(), size);
+    }
+}
+
+TEST_F(ScoreFileTest, WhatIsNotARegularFileOfAtMost64KiBIsUnreadableAtOnce) {
+    const std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string tooLarge = (dir_ / "too-large").string();
+    { std::ofstream(tooLarge, std::ios::binary) << std::string(kMaxFileBytes + 1, 'a'); }
+    // 2 GB that take no room on the disk.
+    const std::string sparse = (dir_ / "sparse").string();
+    { std::ofstream(sparse, std::ios::binary) << "x"; }
+    ASSERT_EQ(::truncate(sparse.c_str(), 2LL << 30), 0);
+    const std::string linkToZero = (dir_ / "link-to-zero").string();
+    ASSERT_EQ(::symlink("/dev/zero", linkToZero.c_str()), 0);
+
+    for (const std::string& path : {fifo, tooLarge, sparse, linkToZero, dir_.string()}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ReadWithoutHanging(path), ReadStatus::Unreadable);
+    }
+}
+
+TEST_F(ScoreFileTest, NothingUnderTheNameIsMissing) {
+    const std::string dangling = (dir_ / "dangling").string();
+    ASSERT_EQ(::symlink("nowhere", dangling.c_str()), 0);
+    EXPECT_EQ(ReadScoreFile(path_).status, ReadStatus::Missing);
+    EXPECT_EQ(ReadScoreFile(dangling).status, ReadStatus::Missing);
+}
+
+TEST_F(ScoreFileTest, AFileWithoutReadPermissionIsUnreadable) {
+    WriteEarlierFile(earlier_);
+    ASSERT_EQ(::chmod(path_.c_str(), 0200), 0);
+    fs::permissions(dir_, fs::perms::all);
+    EXPECT_EQ(AsUnprivilegedUser(
+                  [this] { return ReadScoreFile(path_).status == ReadStatus::Unreadable ? 0 : 1; }),
+              0);
+}
+
 // ---- Saving ---------------------------------------------------------------------------------
 
 TEST_F(ScoreFileTest, SaveCreatesAndReplacesTheFileAndLeavesNothingElse) {
@@ -131,6 +207,144 @@ TEST_F(ScoreFileTest, SaveIntoReadOnlyDirectoryFailsAndKeepsTheEarlierFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save should have failed";
     EXPECT_EQ(OnDisk(), earlier_);
     EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+}
+
+TEST_F(ScoreFileTest, SaveWritesThroughLinksToTheFileTheyName) {
+    fs::create_directory(dir_ / "real");
+    const fs::path target = dir_ / "real" / "target.scr";
+    { std::ofstream(target, std::ios::binary) << earlier_; }
+    // A chain: the score file's name -> an absolute link -> a relative one -> the file.
+    ASSERT_EQ(::symlink("real/target.scr", (dir_ / "relative").c_str()), 0);
+    ASSERT_EQ(::symlink((dir_ / "relative").c_str(), path_.c_str()), 0);
+
+    ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "relative"));
+    EXPECT_EQ(OnDisk(), replacement_);
+    EXPECT_EQ(ReadWholeFile(target.string()), replacement_);
+    EXPECT_EQ(fs::directory_iterator(dir_ / "real")->path(), target) << "nothing else there";
+}
+
+TEST_F(ScoreFileTest, SaveThroughADanglingLinkCreatesItsTarget) {
+    ASSERT_EQ(::symlink("target.scr", path_.c_str()), 0);
+    ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(ReadWholeFile((dir_ / "target.scr").string()), replacement_);
+}
+
+TEST_F(ScoreFileTest, SaveKeepsTheModeOfTheFile) {
+    for (const mode_t mode : {0600, 0640, 0604, 0660}) {
+        SCOPED_TRACE(mode);
+        WriteEarlierFile(earlier_);
+        ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
+        ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
+        struct stat info {};
+        ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+    }
+}
+
+TEST_F(ScoreFileTest, SaveKeepsTheOwnerWherePermitted) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    WriteEarlierFile(earlier_);
+    ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
+    ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
+    struct stat info {};
+    ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, kNobody);
+}
+
+TEST_F(ScoreFileTest, ANewFileGetsTheModeThatTheUmaskLeaves) {
+    for (const mode_t mask : {022, 077, 0}) {
+        SCOPED_TRACE(mask);
+        fs::remove(path_);
+        const mode_t previous = ::umask(mask);
+        const bool saved = SaveFileAtomically(path_, replacement_);
+        ::umask(previous);
+        ASSERT_TRUE(saved);
+        struct stat info {};
+        ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+    }
+}
+
+TEST_F(ScoreFileTest, AReadOnlyFileIsNotReplaced) {
+    WriteEarlierFile(earlier_);
+    ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+    fs::permissions(dir_, fs::perms::all);
+    EXPECT_EQ(
+        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 1 : 0; }), 0)
+        << "the save should have failed";
+    EXPECT_EQ(OnDisk(), earlier_);
+    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+}
+
+TEST_F(ScoreFileTest, WhatIsNotARegularFileIsNotReplaced) {
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);
+    EXPECT_FALSE(SaveFileAtomically(path_, replacement_));
+    EXPECT_TRUE(fs::is_fifo(path_));
+    const std::string linkToNull = (dir_ / "link-to-null").string();
+    ASSERT_EQ(::symlink("/dev/null", linkToNull.c_str()), 0);
+    EXPECT_FALSE(SaveFileAtomically(linkToNull, replacement_));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(FilesInDirectory().size(), 2u) << "no temporary file left";
+}
+
+// A folder where no file may be made, with a score file that may be written: the file is
+// written in place, keeping its inode.
+TEST_F(ScoreFileTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    WriteEarlierFile(earlier_);
+    ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    EXPECT_EQ(
+        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 0 : 1; }), 0)
+        << "the save should have gone through";
+    EXPECT_EQ(OnDisk(), replacement_);
+    struct stat after {};
+    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+}
+
+// Someone plants a link under the name of the temporary file just before the save creates
+// it: the save must not follow the link into the file it names.
+class LinkPlantingCalls : public SaveSystemCalls {
+public:
+    LinkPlantingCalls(std::string finalPath, std::string victim)
+        : finalPath_(std::move(finalPath)), victim_(std::move(victim)) {}
+
+    int Open(const char* path, int flags, mode_t mode) override {
+        if ((flags & O_CREAT) && path != finalPath_ && planted_.empty()) {
+            if (::symlink(victim_.c_str(), path) == 0)
+                planted_ = path;
+        }
+        return SaveSystemCalls::Open(path, flags, mode);
+    }
+
+    std::string planted_;
+
+private:
+    std::string finalPath_;
+    std::string victim_;
+};
+
+TEST_F(ScoreFileTest, ALinkPlantedUnderTheTemporaryNameIsNotFollowed) {
+    WriteEarlierFile(earlier_);
+    const std::string victim = (dir_ / "victim").string();
+    const std::string victimBytes = "not to be touched";
+    { std::ofstream(victim, std::ios::binary) << victimBytes; }
+    LinkPlantingCalls calls(path_, victim);
+    ASSERT_TRUE(SaveFileAtomically(path_, replacement_, calls));
+    ASSERT_FALSE(calls.planted_.empty()) << "the test planted no link";
+    EXPECT_EQ(ReadWholeFile(victim), victimBytes);
+    EXPECT_EQ(OnDisk(), replacement_);
+    EXPECT_TRUE(fs::is_symlink(calls.planted_)) << "the planted link is left as it was";
 }
 
 // ---- Injected failures ----------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "windows/HurjaPomppeli.h"
 
 #include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/Signals.h"
 #include "windows/frmScores.h"
 #include "windows/Pictures.h"
 #include "windows/PomppeliAsetus.h"
@@ -26,6 +28,12 @@ void LuoIkkunat(TApplication& application) {
 
 int HurjaPomppeli(int argc, char** argv) {
     TApplication application(argc, argv);
+    // A logout, Ctrl+C or a closed terminal closes the main window as its close box does, so
+    // the close saves the score file.
+    TerminationSignals lopetus([&application] {
+        if (TForm* paaikkuna = application.MainForm())
+            paaikkuna->close();
+    });
     try {
         LuoIkkunat(application);
         application.Run();

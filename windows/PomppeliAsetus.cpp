@@ -94,4 +94,6 @@ void TfrmAsetus::btnOkClick(TObject*) {
 void TfrmAsetus::AnnaPelata(TObject*, TCloseAction&) {
     if (frmPomppeli->SarjaKaynnissa == 0)
         frmPomppeli->btnCustomPeli->setEnabled(true);
+    if (frmPomppeli->Asetukset() != frmPomppeli->TallennetutAsetukset)
+        frmPomppeli->TallennaTulokset();
 }

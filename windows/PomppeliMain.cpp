@@ -9,6 +9,7 @@
 #include "windows/Pictures.h"
 #include "windows/PomppeliAsetus.h"
 #include "windows/PomppeliNewscore.h"
+#include "windows/Tulostiedosto.h"
 #include "windows/Tyyli.h"
 
 #include <algorithm>
@@ -124,18 +125,41 @@ void TfrmPomppeli::LuukutJo(TObject*) {
 void TfrmPomppeli::LataaTulokset() {
     score::ScoreTable taulukko;
     score::GameSettings asetukset = Asetukset();
-    if (const auto tavut = score::ReadWholeFile(score::kFileName))
-        score::ParseScoreFile(*tavut, taulukko, asetukset);
+    const score::FileContent tiedosto = tulostiedosto::Lataa();
+    if (tiedosto.status == score::ReadStatus::Read)
+        score::ParseScoreFile(tiedosto.bytes, taulukko, asetukset);
     else
         score::ApplyDefaults(taulukko, asetukset, Arvo);
     AsetaTaulukko(taulukko);
     AsetaAsetukset(asetukset);
+    TallentamattomatRivit.clear();
+    TallennetutAsetukset = asetukset;
+}
+
+bool TfrmPomppeli::TallennaTulokset() {
+    const auto tallennettu = tulostiedosto::Tallenna(
+        {Taulukko(), Asetukset()}, {TallentamattomatRivit, Asetukset(), TallennetutAsetukset});
+    if (!tallennettu) {
+        ShowMessage(kEiTallennu);
+        return false;
+    }
+    const bool aikarajaOli = AikarajaPaalla != 0;
+    AsetaTaulukko(tallennettu->taulukko);
+    AsetaAsetukset(tallennettu->asetukset);
+    // Another game may have turned the countdown on or off: the labels follow, as the
+    // settings window's box makes them.
+    if ((AikarajaPaalla != 0) != aikarajaOli) {
+        const QColor vari = ColorFromValue(AikarajaPaalla != 0 ? clBlack : clGray);
+        lblOtsake2->SetFontColor(vari);
+        lblAika->SetFontColor(vari);
+    }
+    TallentamattomatRivit.clear();
+    TallennetutAsetukset = tallennettu->asetukset;
+    return true;
 }
 
 void TfrmPomppeli::Tallenna(TObject*, TCloseAction&) {
-    const std::string tavut = score::WriteScoreFile(Taulukko(), Asetukset());
-    if (!score::SaveFileAtomically(score::kFileName, tavut))
-        ShowMessage(kEiTallennu);
+    TallennaTulokset();
     for (auto& nimi : ParhaatNimet)
         nimi.reset();
 }

@@ -2,12 +2,14 @@
 
 #include "core/Lauta.h"
 #include "core/ScoreCodec.h"
+#include "core/Yhdistys.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The main window: the board, the score and the countdown, the six buttons, and every piece
 // of game state of the program.
@@ -81,6 +83,14 @@ public:
     void AsetaTaulukko(const score::ScoreTable& taulukko);
     score::GameSettings Asetukset() const;
     void AsetaAsetukset(const score::GameSettings& asetukset);
+
+    // Another game may save into the same file meanwhile, so a save merges only this game's
+    // own changes into the file: the rows entered and the settings changed since its last
+    // save. Then this game holds the merged table and settings. The failure message tells
+    // of a save that failed; its changes wait for the next save.
+    bool TallennaTulokset();
+    std::vector<yhdistys::Rivi> TallentamattomatRivit;
+    score::GameSettings TallennetutAsetukset;
 
 private:
     void PiirraRuutu(int arvo, int px, int py) override;

@@ -65,7 +65,10 @@ void TfrmNewscore::btnOkClick(TObject*) {
     ennatys::Lisaa(taulukko, paa.Sija, cp1252::Encode(frmNewscore->edNimi->text()),
                    paa.EnnatysPisteet);
     paa.AsetaTaulukko(taulukko);
+    paa.TallentamattomatRivit.push_back({taulukko.names[paa.Sija], taulukko.scores[paa.Sija]});
     frmNewscore->Close();
+    // Saved at once, so that a kill or a logout cannot lose the entry.
+    paa.TallennaTulokset();
     // The list may be open already; it must show the new row all the same.
     frmHighscore->pbNimilista->update();
     frmHighscore->Show();

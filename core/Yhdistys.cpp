@@ -1,0 +1,47 @@
+#include "core/Yhdistys.h"
+
+#include "core/Ennatys.h"
+
+namespace yhdistys {
+
+namespace {
+
+void LisaaRivi(score::ScoreTable& taulukko, const Rivi& rivi) {
+    const int sija = ennatys::Sija(taulukko.scores, rivi.pisteet);
+    if (sija == ennatys::EiSijaa)
+        return;
+    for (int i = score::kRows - 1; i > sija; --i) {
+        taulukko.names[i] = taulukko.names[i - 1];
+        taulukko.scores[i] = taulukko.scores[i - 1];
+    }
+    taulukko.names[sija] = rivi.nimi;
+    taulukko.scores[sija] = rivi.pisteet;
+}
+
+std::int32_t Valitse(std::int32_t levylla, std::int32_t oma, std::int32_t tallennettu) {
+    return oma != tallennettu ? oma : levylla;
+}
+
+} // namespace
+
+score::ScoreTable YhdistaTaulukko(score::ScoreTable levylla, const std::vector<Rivi>& uudet) {
+    for (const Rivi& rivi : uudet)
+        LisaaRivi(levylla, rivi);
+    return levylla;
+}
+
+score::GameSettings YhdistaAsetukset(const score::GameSettings& levylla,
+                                     const score::GameSettings& omat,
+                                     const score::GameSettings& tallennetut) {
+    return {Valitse(levylla.AikarajaPaalla, omat.AikarajaPaalla, tallennetut.AikarajaPaalla),
+            Valitse(levylla.Aikaraja, omat.Aikaraja, tallennetut.Aikaraja),
+            Valitse(levylla.AikarajanBonus, omat.AikarajanBonus, tallennetut.AikarajanBonus),
+            Valitse(levylla.Taso, omat.Taso, tallennetut.Taso)};
+}
+
+Tulokset Yhdista(const Tulokset& levylla, const Muutokset& pelin) {
+    return {YhdistaTaulukko(levylla.taulukko, pelin.uudetRivit),
+            YhdistaAsetukset(levylla.asetukset, pelin.asetukset, pelin.tallennetutAsetukset)};
+}
+
+} // namespace yhdistys

@@ -1,0 +1,43 @@
+// Two games saving into one score file: what one game brings to a save is merged into what
+// the file holds by then, so that no game drops the other's results.
+#pragma once
+
+#include "core/ScoreCodec.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace yhdistys {
+
+// A row of the top ten: the name's whole buffer and the score.
+struct Rivi {
+    score::NameBuffer nimi{};
+    std::int32_t pisteet = 0;
+};
+
+struct Tulokset {
+    score::ScoreTable taulukko;
+    score::GameSettings asetukset;
+};
+
+// What one game brings to a save.
+struct Muutokset {
+    std::vector<Rivi> uudetRivit;             // entered since its last save, oldest first
+    score::GameSettings asetukset;            // its settings now
+    score::GameSettings tallennetutAsetukset; // its settings at its last load or save
+};
+
+// The ten best of the file's rows and the new rows, each row once: every new row, oldest
+// first, goes in where the name window's ranking puts it, above the rows of equal score. A
+// new row below the tenth does not enter.
+score::ScoreTable YhdistaTaulukko(score::ScoreTable levylla, const std::vector<Rivi>& uudet);
+
+// Setting by setting: the game's value where it changed that setting since its last save,
+// otherwise the file's.
+score::GameSettings YhdistaAsetukset(const score::GameSettings& levylla,
+                                     const score::GameSettings& omat,
+                                     const score::GameSettings& tallennetut);
+
+Tulokset Yhdista(const Tulokset& levylla, const Muutokset& pelin);
+
+} // namespace yhdistys
