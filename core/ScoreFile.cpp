@@ -130,10 +130,12 @@ int CreateTemporaryFile(SaveSystemCalls& calls, const std::string& path, mode_t 
 }
 
 // The replacement takes the earlier file's owner where this process may give it, then its
-// permission bits (in this order: a change of owner clears the set-user-ID bits).
+// permission bits (in this order: a change of owner clears the set-user-ID bits). Where no
+// owner may be given, the file stays this process's, as a new one would.
 void TakeOwnerAndMode(int fd, const struct stat& earlier) {
-    if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid);
+    [[maybe_unused]] const bool ownerGiven =
+        ::fchown(fd, earlier.st_uid, earlier.st_gid) == 0 ||
+        ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) == 0;
     ::fchmod(fd, earlier.st_mode & 07777);
 }
 
