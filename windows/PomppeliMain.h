@@ -86,7 +86,11 @@ private:
     void PiirraRuutu(int arvo, int px, int py) override;
     void PaivitaLauta() override;
 
+    enum class Pelitila { EiPelia, Sarja, Yksittainen };
+    void NaytaPelitila(Pelitila tila);
+
     void LataaTulokset();
+    void SarjaLoppui();
     void PeliLoppui();
 };
 
