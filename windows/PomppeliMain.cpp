@@ -275,29 +275,29 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
     f.HiiriAlhaalla = 1;
     f.imLauta->Refresh();
 
-    switch (lauta::Laske(f.Ruudut)) {
-    case lauta::Tilanne::Kesken:
-        break;
-    case lauta::Tilanne::Tyhjennetty:
-        if (f.SarjaKaynnissa == 1) {
-            f.PeliKaynnissa = 0;
-            ShowMessage(kOnnistuit);
-            f.SeuraavaKentta();
-        } else {
-            f.PeliLoppui();
-            ShowMessage(kOnnistuit);
-        }
-        break;
-    case lauta::Tilanne::Jumissa:
-        if (f.SarjaKaynnissa == 1) {
-            f.SarjaLoppui();
-            ShowMessage(kEiSiirtoja);
-            f.TarkistaEnnatys();
-        } else {
-            f.PeliLoppui();
-            ShowMessage(kEiSiirtoja);
-        }
-        break;
+    const lauta::Tilanne tilanne = lauta::Laske(f.Ruudut);
+    if (tilanne != lauta::Tilanne::Kesken)
+        f.LautaLoppui(tilanne);
+}
+
+// A tap has cleared the board or left no legal tap. A single game ends before its message; a
+// cleared series board is followed by the next one after it, and a stuck series ends before
+// it and ranks its score after it.
+void TfrmPomppeli::LautaLoppui(lauta::Tilanne tilanne) {
+    TfrmPomppeli& f = *frmPomppeli;
+    const bool tyhjennetty = tilanne == lauta::Tilanne::Tyhjennetty;
+    const QString& viesti = tyhjennetty ? kOnnistuit : kEiSiirtoja;
+    if (f.SarjaKaynnissa == 0) {
+        f.PeliLoppui();
+        ShowMessage(viesti);
+    } else if (tyhjennetty) {
+        f.PeliKaynnissa = 0;
+        ShowMessage(viesti);
+        f.SeuraavaKentta();
+    } else {
+        f.SarjaLoppui();
+        ShowMessage(viesti);
+        f.TarkistaEnnatys();
     }
 }
 

@@ -92,6 +92,7 @@ private:
     void LataaTulokset();
     void SarjaLoppui();
     void PeliLoppui();
+    void LautaLoppui(lauta::Tilanne tilanne);
 };
 
 extern TfrmPomppeli* frmPomppeli;
