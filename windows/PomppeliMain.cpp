@@ -10,6 +10,7 @@
 #include "windows/frmScores.h"
 #include "windows/Pictures.h"
 #include "windows/PomppeliAsetus.h"
+#include "windows/PomppeliHelp.h"
 #include "windows/PomppeliNewscore.h"
 #include "windows/Tyyli.h"
 
@@ -325,6 +326,10 @@ void TfrmPomppeli::naks(TObject*) {
 
 void TfrmPomppeli::btnHighscoreClick(TObject*) {
     frmHighscore->Show();
+}
+
+void TfrmPomppeli::btnHelpClick(TObject*) {
+    frmHelp->Show();
 }
 
 void TfrmPomppeli::btnAsetusClick(TObject*) {
