@@ -40,6 +40,12 @@ public:
 private:
     static constexpr int kLevel = 360;
 
+    // Learns the cells of a board by generating it first, off the screen.
+    struct NoScreen : lauta::Piirto {
+        void PiirraRuutu(int, int, int) override {}
+        void PaivitaLauta() override {}
+    };
+
     void NewBoard() {
         if (!choices_.empty())
             CheckScore();
@@ -58,12 +64,6 @@ private:
     }
 
     std::uint32_t seed_ = 1000;
-    // Learns the cells of a board by generating it once more, off the screen.
-    struct NoScreen : lauta::Piirto {
-        void PiirraRuutu(int, int, int) override {}
-        void PaivitaLauta() override {}
-    };
-
     lauta::Siirrot choices_;
     std::size_t left_ = 0;
 };
