@@ -17,8 +17,13 @@ struct GameSettings { // the four single-game settings
     std::int32_t Taso = 0;
 };
 
-bool operator==(const GameSettings& a, const GameSettings& b);
-bool operator!=(const GameSettings& a, const GameSettings& b);
+constexpr bool operator==(const GameSettings& a, const GameSettings& b) {
+    return a.AikarajaPaalla == b.AikarajaPaalla && a.Aikaraja == b.Aikaraja &&
+           a.AikarajanBonus == b.AikarajanBonus && a.Taso == b.Taso;
+}
+constexpr bool operator!=(const GameSettings& a, const GameSettings& b) {
+    return !(a == b);
+}
 
 } // namespace score
 

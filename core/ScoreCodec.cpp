@@ -231,14 +231,6 @@ bool operator!=(const ScoreTable& a, const ScoreTable& b) {
     return !(a == b);
 }
 
-bool operator==(const GameSettings& a, const GameSettings& b) {
-    return a.AikarajaPaalla == b.AikarajaPaalla && a.Aikaraja == b.Aikaraja &&
-           a.AikarajanBonus == b.AikarajanBonus && a.Taso == b.Taso;
-}
-bool operator!=(const GameSettings& a, const GameSettings& b) {
-    return !(a == b);
-}
-
 void ParseScoreFile(std::string_view bytes, ScoreTable& table, GameSettings& settings) {
     Cursor in(bytes);
     for (int r = 0; r < kRows; ++r) {
