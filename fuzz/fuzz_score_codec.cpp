@@ -129,9 +129,10 @@ bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The four settings as sscanf reads them from `text`, one format after the other, each from
-// where the previous one stopped, over `settings` as presets. False where sscanf's answer is
-// not the codec's to give; the settings from that one on are then not compared:
+// The four settings as sscanf reads them from `tail`, one format after the other, each from
+// where the previous one stopped, over `settings` as presets. Returns how many of them, in
+// file order, it vouches for: it stops where sscanf's answer is not the codec's to give, and
+// the settings from that one on are not compared:
 //  - "0x" with no hexadecimal digit behind it: the C standard makes it a failed read that has
 //    used up "0x", glibc reads 0 and uses up "0x", and the codec reads 0 and leaves the "x",
 //    as the program always has;
@@ -140,10 +141,11 @@ bool IsHexDigit(char c) {
 //    and the codec must give that 32-bit limit.
 // A sign with no digit behind it fails both reads; the standard counts the sign as used up
 // (it begins a number), and so does the codec.
-bool ReadLikeSscanf(const std::string& tail, GameSettings& settings) {
+std::size_t ReadLikeSscanf(const std::string& tail, GameSettings& settings) {
     const char* text = tail.c_str(); // sscanf ends at a zero byte; the codec matches none
     std::size_t pos = 0;
-    for (const asetukset::Asetus& asetus : asetukset::kAsetukset) {
+    for (std::size_t i = 0; i < asetukset::kAsetukset.size(); ++i) {
+        const asetukset::Asetus& asetus = asetukset::kAsetukset[i];
         const char* here = text + pos;
         std::size_t directives = 0;
         bool whole = false;
@@ -156,7 +158,7 @@ bool ReadLikeSscanf(const std::string& tail, GameSettings& settings) {
         const bool sign = *number == '+' || *number == '-';
         const char* digits = number + (sign ? 1 : 0);
         if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') && !IsHexDigit(digits[2]))
-            return false;
+            return i;
 
         const std::string format = "\n\r" + std::string(asetus.avain) + " %i %n";
         const std::string wideFormat = "\n\r" + std::string(asetus.avain) + " %lli %n";
@@ -180,7 +182,7 @@ bool ReadLikeSscanf(const std::string& tail, GameSettings& settings) {
                 : value;
         pos += static_cast<std::size_t>(end);
     }
-    return true;
+    return asetukset::kAsetukset.size();
 }
 
 // Ten rows of a well-formed file: the reader leaves them exactly at their last byte.
@@ -203,9 +205,11 @@ void CheckSettingsAgainstSscanf(std::string_view tail) {
     ParseScoreFile(file, table, settings);
 
     GameSettings expected = asetukset::kAlussa;
-    if (!ReadLikeSscanf(std::string(tail), expected))
-        return;
-    Check(settings == expected);
+    const std::size_t vouched = ReadLikeSscanf(std::string(tail), expected);
+    for (std::size_t i = 0; i < vouched; ++i) {
+        const auto field = asetukset::kAsetukset[i].kentta;
+        Check(settings.*field == expected.*field);
+    }
 }
 
 } // namespace
