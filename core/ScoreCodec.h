@@ -96,9 +96,8 @@ inline constexpr std::array<std::string_view, kNicknameCount> kNicknames = {
 };
 
 // The table and settings used when there is no file (the settings: asetukset::kOletukset).
-// `draw(n)` is the program's random
-// source, returning 0 ... n - 1; it is called once per row, rows 0 to 9 in order, with
-// n = 20, and a result outside that range is wrapped into it.
+// `draw(n)` is the program's random source, returning 0 ... n - 1; it is called once per row,
+// rows 0 to 9 in order, with n = 20, and a result outside that range is wrapped into it.
 void ApplyDefaults(ScoreTable& table, GameSettings& settings, const std::function<int(int)>& draw);
 
 } // namespace score

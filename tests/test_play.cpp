@@ -2,7 +2,6 @@
 #include "TestSupport.h"
 
 #include "core/Arpa.h"
-
 #include "windows/PomppeliMain.h"
 #include "windows/PomppeliNewscore.h"
 
