@@ -5,7 +5,6 @@
 #include "core/Arpa.h"
 #include "core/Lauta.h"
 #include "core/ScoreCodec.h"
-#include "tests/GeneratorReplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,11 +45,11 @@ BENCHMARK(BM_ArvoLauta)->Arg(15)->Arg(60)->Arg(360)->Arg(INT_MAX)->Unit(benchmar
 // replay a 360-level board backwards; when it is cleared the same board starts over.
 void BM_TapWithCount(benchmark::State& state) {
     constexpr int kLevel = 360;
-    const auto choices = GeneratorChoices(kSeed, kLevel);
     NoScreen screen;
     lauta::Ruudukko start{};
+    lauta::Siirrot choices;
     AsetaSiemen(kSeed);
-    lauta::ArvoLauta(start, kLevel, screen);
+    lauta::ArvoLauta(start, kLevel, screen, &choices);
 
     lauta::Ruudukko board = start;
     std::size_t next = choices.size();
@@ -69,9 +68,11 @@ BENCHMARK(BM_TapWithCount)->Unit(benchmark::kNanosecond);
 // A series board from its generation until it is cleared, each tap followed by the count.
 void BM_SeriesBoardPlayedOut(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    const auto choices = GeneratorChoices(kSeed, level);
     NoScreen screen;
     lauta::Ruudukko board{};
+    lauta::Siirrot choices;
+    AsetaSiemen(kSeed);
+    lauta::ArvoLauta(board, level, screen, &choices);
     for (auto _ : state) {
         AsetaSiemen(kSeed);
         lauta::ArvoLauta(board, level, screen);

@@ -3,10 +3,10 @@
 // of a whole new board, generated, drawn and repainted, at each level of the rules
 // benchmark: "generate_<level>_ns=<median>".
 #include "core/Arpa.h"
+#include "core/Lauta.h"
 #include "platform/Application.h"
 #include "probe/FirstFrame.h"
 #include "probe/TapTimer.h"
-#include "tests/GeneratorReplay.h"
 #include "windows/HurjaPomppeli.h"
 #include "windows/PomppeliMain.h"
 
@@ -40,11 +40,20 @@ public:
 private:
     static constexpr int kLevel = 360;
 
+    // Learns the cells of a board by generating it first, off the screen.
+    struct NoScreen : lauta::Piirto {
+        void PiirraRuutu(int, int, int) override {}
+        void PaivitaLauta() override {}
+    };
+
     void NewBoard() {
         if (!choices_.empty())
             CheckScore();
         ++seed_;
-        choices_ = GeneratorChoices(seed_, kLevel);
+        NoScreen screen;
+        lauta::Ruudukko board{};
+        AsetaSiemen(seed_);
+        lauta::ArvoLauta(board, kLevel, screen, &choices_);
         if (frmPomppeli->PeliKaynnissa == 1)
             frmPomppeli->btnCustomPeliClick(frmPomppeli); // ends the game in play
         frmPomppeli->Taso = kLevel;
@@ -55,7 +64,7 @@ private:
     }
 
     std::uint32_t seed_ = 1000;
-    std::vector<std::pair<int, int>> choices_;
+    lauta::Siirrot choices_;
     std::size_t left_ = 0;
 };
 

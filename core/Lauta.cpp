@@ -47,9 +47,11 @@ bool SiirtoLaillinen(const Ruudukko& ruudut, int x, int y) {
     return laillinen;
 }
 
-void ArvoLauta(Ruudukko& ruudut, int n, Piirto& piirto) {
+void ArvoLauta(Ruudukko& ruudut, int n, Piirto& piirto, Siirrot* valitut) {
     for (auto& sarake : ruudut)
         sarake.fill(0);
+    if (valitut)
+        valitut->clear();
     Valinnat valinnat;
     for (int kierros = 0; kierros < n && valinnat.JotainJaljella(); ++kierros) {
         int x = 0;
@@ -58,6 +60,8 @@ void ArvoLauta(Ruudukko& ruudut, int n, Piirto& piirto) {
             x = Arvo(Koko);
             y = Arvo(Koko);
         } while (NaapuriTaynna(ruudut, x, y));
+        if (valitut)
+            valitut->emplace_back(x, y);
         NaapuritJarjestyksessa(x, y, [&](int nx, int ny) {
             if (++ruudut[nx][ny] == Taysi)
                 valinnat.Tayttyi(nx, ny);

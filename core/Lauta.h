@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // The board and its rules, free of any window. A board is 12 x 12 tiles of value 0 ... 10,
 // indexed [x][y]; a tap lowers the four neighbours of a tile by one.
@@ -13,6 +15,9 @@ constexpr int Taysi = 10;      // the highest tile value
 constexpr int LaudanKoko = Koko * RuudunKoko;
 
 using Ruudukko = std::array<std::array<std::int32_t, Koko>, Koko>;
+
+// Cells (x, y) in the order they were chosen.
+using Siirrot = std::vector<std::pair<int, int>>;
 
 // What the rules need of the screen: drawing one tile picture and showing what was drawn.
 class Piirto {
@@ -45,8 +50,9 @@ bool SiirtoLaillinen(const Ruudukko& ruudut, int x, int y);
 // A new board made of n taps run backwards, with Arvo() choosing the cells; every tile is
 // then drawn and the board shown once. Generation stops early when no cell may be chosen
 // any more, so it always ends; every board it makes can be cleared by tapping the chosen
-// cells in reverse order.
-void ArvoLauta(Ruudukko& ruudut, int n, Piirto& piirto);
+// cells in reverse order. When `valitut` is given, it is cleared and receives the chosen
+// cells, the first chosen first.
+void ArvoLauta(Ruudukko& ruudut, int n, Piirto& piirto, Siirrot* valitut = nullptr);
 
 // Lowers the neighbours of (x, y) and draws each at once. Only after SiirtoLaillinen(x, y).
 void Napauta(Ruudukko& ruudut, int x, int y, Piirto& piirto);

@@ -231,24 +231,14 @@ bool operator!=(const ScoreTable& a, const ScoreTable& b) {
     return !(a == b);
 }
 
-bool operator==(const GameSettings& a, const GameSettings& b) {
-    return a.AikarajaPaalla == b.AikarajaPaalla && a.Aikaraja == b.Aikaraja &&
-           a.AikarajanBonus == b.AikarajanBonus && a.Taso == b.Taso;
-}
-bool operator!=(const GameSettings& a, const GameSettings& b) {
-    return !(a == b);
-}
-
 void ParseScoreFile(std::string_view bytes, ScoreTable& table, GameSettings& settings) {
     Cursor in(bytes);
     for (int r = 0; r < kRows; ++r) {
         table.names[r] = ReadName(in, r);
         table.scores[r] = ReadScore(in, r);
     }
-    ReadSetting(in, kFlagKey, settings.AikarajaPaalla);
-    ReadSetting(in, kLimitKey, settings.Aikaraja);
-    ReadSetting(in, kBonusKey, settings.AikarajanBonus);
-    ReadSetting(in, kLevelKey, settings.Taso);
+    for (const asetukset::Asetus& asetus : asetukset::kAsetukset)
+        ReadSetting(in, asetus.avain, settings.*asetus.kentta);
 }
 
 std::string WriteScoreFile(const ScoreTable& table, const GameSettings& settings) {
@@ -259,15 +249,16 @@ std::string WriteScoreFile(const ScoreTable& table, const GameSettings& settings
             out += static_cast<char>(ScrambleNameByte(table.names[r][j], r, j));
         WriteScore(out, table.scores[r], r);
     }
-    WriteSetting(out, kFlagKey, settings.AikarajaPaalla != 0 ? "1" : "0");
-    WriteSetting(out, kLimitKey, std::to_string(settings.Aikaraja));
-    WriteSetting(out, kBonusKey, std::to_string(settings.AikarajanBonus));
-    WriteSetting(out, kLevelKey, std::to_string(settings.Taso));
+    for (const asetukset::Asetus& asetus : asetukset::kAsetukset) {
+        const std::int32_t value = settings.*asetus.kentta;
+        WriteSetting(out, asetus.avain,
+                     std::to_string(asetus.lippu ? static_cast<int>(value != 0) : value));
+    }
     return out;
 }
 
 void ApplyDefaults(ScoreTable& table, GameSettings& settings, const std::function<int(int)>& draw) {
-    settings = GameSettings{0, 60, 3, 60};
+    settings = asetukset::kOletukset;
     for (int i = 0; i < kRows; ++i) {
         NameBuffer& name = table.names[i];
         name.fill(' ');

@@ -4,7 +4,10 @@
 // Layout: ten rows of 32 bytes (20 scrambled name bytes, then the four score characters
 // each written as blank, character, blank), then four settings lines, each made of the
 // bytes 10 and 13, the key, a blank, the value and a blank. No line end follows the last.
+// The keys, their order and the defaults are in asetukset::kAsetukset.
 #pragma once
+
+#include "core/Asetukset.h"
 
 #include <array>
 #include <cstdint>
@@ -25,17 +28,8 @@ struct ScoreTable {
     std::array<std::int32_t, kRows> scores{};
 };
 
-struct GameSettings { // the four single-game settings
-    std::int32_t AikarajaPaalla = 0;
-    std::int32_t Aikaraja = 0;
-    std::int32_t AikarajanBonus = 0;
-    std::int32_t Taso = 0;
-};
-
 bool operator==(const ScoreTable& a, const ScoreTable& b);
 bool operator!=(const ScoreTable& a, const ScoreTable& b);
-bool operator==(const GameSettings& a, const GameSettings& b);
-bool operator!=(const GameSettings& a, const GameSettings& b);
 
 // The scramble. Name byte j of row r is stored as
 //   (byte + kNameBase + r * kNameRowStep + j * kNamePositionStep) mod 256.
@@ -63,13 +57,6 @@ constexpr int kMaxThousands =
 // Scores are saved clamped to 0 ... kMaxScore.
 constexpr std::int32_t kMaxScore = kMaxThousands * 1000 + 999;
 
-// Keys of the four settings lines, in file order. "\xE4" is the Windows-1252 byte of the
-// letter a with diaeresis.
-inline constexpr std::string_view kFlagKey = "Aikaraja p\xE4\xE4ll\xE4:";
-inline constexpr std::string_view kLimitKey = "Aikaraja:";
-inline constexpr std::string_view kBonusKey = "Aikarajan bonus:";
-inline constexpr std::string_view kLevelKey = "Taso:";
-
 // Bytes of a file -> table and settings.
 //
 // The table is overwritten completely:
@@ -95,7 +82,7 @@ inline constexpr std::string_view kLevelKey = "Taso:";
 void ParseScoreFile(std::string_view bytes, ScoreTable& table, GameSettings& settings);
 
 // Table and settings -> the exact bytes of the file. A negative score is saved as 0 and one
-// above kMaxScore as kMaxScore. The flag is saved as "1" when non-zero and "0" when zero.
+// above kMaxScore as kMaxScore. A flag is saved as "1" when non-zero and "0" when zero.
 std::string WriteScoreFile(const ScoreTable& table, const GameSettings& settings);
 
 // Default nicknames: "..." and a nickname, at most 19 bytes, plain ASCII. The last two
@@ -108,9 +95,9 @@ inline constexpr std::array<std::string_view, kNicknameCount> kNicknames = {
     "...Riemu-Raimo",  "...Sutjakka Sami", "...Vekkuli-Veera", "...Pomppu-Pekka", "...Hyppy-Heikki",
 };
 
-// The table and settings used when there is no file. `draw(n)` is the program's random
-// source, returning 0 ... n - 1; it is called once per row, rows 0 to 9 in order, with
-// n = 20, and a result outside that range is wrapped into it.
+// The table and settings used when there is no file (the settings: asetukset::kOletukset).
+// `draw(n)` is the program's random source, returning 0 ... n - 1; it is called once per row,
+// rows 0 to 9 in order, with n = 20, and a result outside that range is wrapped into it.
 void ApplyDefaults(ScoreTable& table, GameSettings& settings, const std::function<int(int)>& draw);
 
 } // namespace score

@@ -18,7 +18,7 @@ mkdir -p "$out/corpus"
 # Build under a private name first, so that two runs at once never execute a half-written binary.
 tmp_binary="$binary.$$"
 clang++ -std=c++17 -g -O1 -Wall -Wextra \
-    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS \
     -I"$root" \
     "$root/fuzz/fuzz_score_codec.cpp" "$root/core/ScoreCodec.cpp" \
     -o "$tmp_binary"

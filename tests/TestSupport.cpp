@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "core/Arpa.h"
 #include "platform/Application.h"
 #include "windows/HurjaPomppeli.h"
 
@@ -87,4 +88,16 @@ QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part) {
     if (bar->orientation() == Qt::Horizontal)
         option.state |= QStyle::State_Horizontal;
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+lauta::Siirrot GeneratorChoices(std::uint32_t seed, int n) {
+    struct NoScreen : lauta::Piirto {
+        void PiirraRuutu(int, int, int) override {}
+        void PaivitaLauta() override {}
+    } screen;
+    lauta::Ruudukko board{};
+    lauta::Siirrot chosen;
+    AsetaSiemen(seed);
+    lauta::ArvoLauta(board, n, screen, &chosen);
+    return chosen;
 }

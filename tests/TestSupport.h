@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Lauta.h"
+
+#include <cstdint>
 #include <functional>
 #include <QDir>
 #include <QMessageBox>
@@ -70,3 +73,8 @@ void ProcessEvents();
 
 // Where a part of a scroll bar (arrow, trough, thumb) lies in its current state.
 QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part);
+
+// The cells that the board generator chooses for `n` reverse taps from `seed`, in the order
+// it chose them; tapping them last first clears the board. Leaves the random source as the
+// generation does.
+lauta::Siirrot GeneratorChoices(std::uint32_t seed, int n);

@@ -1,12 +1,15 @@
 // Series and single games played through the main window with real mouse events.
-#include "GeneratorReplay.h"
 #include "TestSupport.h"
 
+#include "core/Arpa.h"
 #include "windows/PomppeliMain.h"
 #include "windows/PomppeliNewscore.h"
 
 #include <gtest/gtest.h>
 #include <QTest>
+
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -239,6 +242,31 @@ TEST_F(Play, ATapAddsTheBonusAtOnceAndAnIllegalPressNothing) {
     Tap(0, 0);
     EXPECT_EQ(f->AikaJaljella, 23);
     EXPECT_EQ(f->Pisteet, 1);
+}
+
+// Values from an edited score file can sit at the top of the 32-bit range: the sums stop
+// there. Wrapped, the countdown would turn negative and lose at once, the score would show
+// a minus sign, and the series level would make an empty board.
+TEST_F(Play, SumsAtTheTopOfTheRangeStayThere) {
+    constexpr int kTop = std::numeric_limits<std::int32_t>::max();
+    StartTimedGame(kTop - 2, kTop);
+    f->Pisteet = kTop;
+    const auto chosen = GeneratorChoices(5, 40);
+    Tap(chosen.back().first, chosen.back().second);
+    EXPECT_EQ(f->AikaJaljella, kTop - 1) << "saturated, then one tick";
+    EXPECT_EQ(f->lblAika->Caption(), QString::number(kTop - 1));
+    EXPECT_EQ(f->Pisteet, kTop);
+    EXPECT_EQ(f->lblScore->Caption(), QString::number(kTop));
+    f->naks(f->tmrAika);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
+
+    f->SarjanAlkutaso = kTop;
+    QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
+    EXPECT_EQ(f->SarjanTaso, kTop);
+    f->SeuraavaKentta();
+    EXPECT_EQ(f->SarjanTaso, kTop);
+    EXPECT_EQ(lauta::Laske(f->Ruudut), lauta::Tilanne::Kesken) << "a full board, not an empty one";
 }
 
 TEST_F(Play, WithNoBonusATapAtZeroStillLosesAtTheNextTick) {

@@ -8,7 +8,6 @@
 //
 // Every thousand or so events the program is ended by "Ulos" or the close box, and started
 // again from the score file that it saved, or now and then without one.
-#include "GeneratorReplay.h"
 #include "TestSupport.h"
 
 #include "core/Arpa.h"

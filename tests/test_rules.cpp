@@ -1,6 +1,5 @@
 #include "core/Arpa.h"
 #include "core/Lauta.h"
-#include "GeneratorReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -78,18 +77,22 @@ TEST(Lauta, NoTapsGiveAnEmptyBoardDrawnWhole) {
     }
 }
 
+// On an empty board every cell may be chosen, so the first two draws are the cell: column,
+// then row.
 TEST(Lauta, OneTapRaisesExactlyTheNeighboursOfTheChosenCell) {
     for (std::uint32_t siemen = 0; siemen < 200; ++siemen) {
-        const auto valinta = GeneratorChoices(siemen, 1).at(0);
+        AsetaSiemen(siemen);
+        const int x = Arvo(Koko);
+        const int y = Arvo(Koko);
         AsetaSiemen(siemen);
         Ruudukko r{};
         PiirtoLoki loki;
-        lauta::ArvoLauta(r, 1, loki);
+        lauta::Siirrot valitut;
+        lauta::ArvoLauta(r, 1, loki, &valitut);
+        ASSERT_EQ(valitut, (lauta::Siirrot{{x, y}})) << "seed " << siemen;
         Ruudukko odotettu{};
-        lauta::NaapuritJarjestyksessa(valinta.first, valinta.second,
-                                      [&](int x, int y) { odotettu[x][y] = 1; });
+        lauta::NaapuritJarjestyksessa(x, y, [&](int nx, int ny) { odotettu[nx][ny] = 1; });
         ASSERT_EQ(r, odotettu) << "seed " << siemen;
-        EXPECT_EQ(r[valinta.first][valinta.second], 0);
     }
 }
 
@@ -115,11 +118,13 @@ TEST(Lauta, HugeLevelsStopAtSaturationWithinTheCap) {
 TEST(Lauta, EveryBoardClearsByReplayingItsReverseTaps) {
     for (int n : {1, 15, 30, 45, 360, 2147483647}) {
         const std::uint32_t siemen = 1000 + static_cast<std::uint32_t>(n % 97);
-        const auto valitut = GeneratorChoices(siemen, n);
         AsetaSiemen(siemen);
         Ruudukko r{};
         PiirtoLoki loki;
-        lauta::ArvoLauta(r, n, loki);
+        lauta::Siirrot valitut = {{3, 3}}; // left over from before: cleared first
+        lauta::ArvoLauta(r, n, loki, &valitut);
+        ASSERT_FALSE(valitut.empty());
+        EXPECT_LE(valitut.size(), static_cast<std::size_t>(n));
         for (auto it = valitut.rbegin(); it != valitut.rend(); ++it) {
             ASSERT_TRUE(lauta::SiirtoLaillinen(r, it->first, it->second)) << n;
             if (it + 1 != valitut.rend()) {
@@ -129,6 +134,30 @@ TEST(Lauta, EveryBoardClearsByReplayingItsReverseTaps) {
         }
         EXPECT_EQ(Summa(r), 0) << n;
         EXPECT_EQ(lauta::Laske(r), lauta::Tilanne::Tyhjennetty);
+    }
+}
+
+// The cells are only reported: the board, the draws and the drawing are those of a
+// generation without them, and all n are reported while cells are left to choose.
+TEST(Lauta, ReportingTheChosenCellsChangesNothing) {
+    for (int n : {0, 15, 100}) {
+        AsetaSiemen(77);
+        Ruudukko ilman{};
+        PiirtoLoki lokiIlman;
+        lauta::ArvoLauta(ilman, n, lokiIlman);
+        const int seuraavaIlman = Arvo(1000000);
+
+        AsetaSiemen(77);
+        Ruudukko kanssa{};
+        PiirtoLoki lokiKanssa;
+        lauta::Siirrot valitut;
+        lauta::ArvoLauta(kanssa, n, lokiKanssa, &valitut);
+
+        EXPECT_EQ(kanssa, ilman) << n;
+        EXPECT_EQ(Arvo(1000000), seuraavaIlman) << n;
+        EXPECT_EQ(lokiKanssa.ruudut.size(), lokiIlman.ruudut.size());
+        EXPECT_EQ(lokiKanssa.paivityksia, 1);
+        EXPECT_EQ(valitut.size(), static_cast<std::size_t>(n));
     }
 }
 

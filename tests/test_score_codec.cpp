@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
 #include <algorithm>
 #include <climits>
 #include <fstream>
@@ -70,7 +74,7 @@ struct Parsed {
     GameSettings settings;
 };
 
-Parsed Parse(const std::string& bytes, GameSettings presets = {0, 240, 0, 0}) {
+Parsed Parse(const std::string& bytes, GameSettings presets = asetukset::kAlussa) {
     Parsed parsed{{}, presets};
     // Garbage in the table beforehand, so that nothing the reader leaves alone goes unnoticed.
     for (auto& name : parsed.table.names)
@@ -85,6 +89,43 @@ std::string RowsOf(const ScoreTable& table) {
 }
 
 } // namespace
+
+// ---- The table of the four settings ---------------------------------------------------------
+
+// The one place where the tests write the table's numbers out: every other test reads them
+// from the table.
+TEST(SettingsTable, KeysStartValuesDefaultsAndRangesInFileOrder) {
+    using asetukset::Asetus;
+    const struct {
+        std::int32_t GameSettings::*field;
+        std::string_view key;
+        std::int32_t atStart, byDefault, lowest, highest, largeStep;
+        bool flag;
+    } expected[] = {
+        {&GameSettings::AikarajaPaalla, "Aikaraja p\xE4\xE4ll\xE4:", 0, 0, 0, 1, 0, true},
+        {&GameSettings::Aikaraja, "Aikaraja:", 240, 60, 0, 600, 30, false},
+        {&GameSettings::AikarajanBonus, "Aikarajan bonus:", 0, 3, 0, 60, 5, false},
+        {&GameSettings::Taso, "Taso:", 0, 60, 15, 250, 15, false},
+    };
+    ASSERT_EQ(std::size(expected), asetukset::kAsetukset.size());
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Asetus& a = asetukset::kAsetukset[i];
+        const auto& e = expected[i];
+        SCOPED_TRACE(std::string(e.key));
+        EXPECT_TRUE(a.kentta == e.field);
+        EXPECT_EQ(a.avain, e.key);
+        EXPECT_EQ(a.alussa, e.atStart);
+        EXPECT_EQ(a.oletus, e.byDefault);
+        EXPECT_EQ(a.alin, e.lowest);
+        EXPECT_EQ(a.ylin, e.highest);
+        EXPECT_EQ(a.isoAskel, e.largeStep);
+        EXPECT_EQ(a.lippu, e.flag);
+    }
+    EXPECT_EQ(asetukset::kAlussa, (GameSettings{0, 240, 0, 0}));
+    EXPECT_EQ(asetukset::kOletukset, (GameSettings{0, 60, 3, 60}));
+    EXPECT_TRUE(&asetukset::kAikarajaPaalla == &asetukset::kAsetukset[0]);
+    EXPECT_TRUE(&asetukset::kTaso == &asetukset::kAsetukset[3]);
+}
 
 // ---- Defaults -------------------------------------------------------------------------------
 
@@ -101,7 +142,7 @@ TEST(ScoreDefaults, SettingsScoresAndDrawnNicknames) {
     ApplyDefaults(table, settings, fakeDraw);
 
     EXPECT_EQ(calls, 10u);
-    EXPECT_EQ(settings, (GameSettings{0, 60, 3, 60}));
+    EXPECT_EQ(settings, asetukset::kOletukset);
     const std::array<std::int32_t, kRows> scores = {800, 715, 630, 545, 460,
                                                     375, 290, 205, 120, 35};
     EXPECT_EQ(table.scores, scores);
@@ -282,7 +323,7 @@ TEST(ScoreRoundTrip, NameBytesStoredAsWhiteSpaceStayInTheirRow) {
 TEST(ScoreParse, FileCutAfterTheRowsKeepsThePresetSettings) {
     const ScoreTable table = SampleTable();
     const std::string bytes = WriteScoreFile(table, {1, 99, 7, 33}).substr(0, kRows * kRowBytes);
-    for (GameSettings presets : {GameSettings{0, 240, 0, 0}, GameSettings{1, 2, 3, 4}}) {
+    for (GameSettings presets : {asetukset::kAlussa, GameSettings{1, 2, 3, 4}}) {
         const Parsed parsed = Parse(bytes, presets);
         EXPECT_EQ(parsed.table, table);
         EXPECT_EQ(parsed.settings, presets);
@@ -298,9 +339,9 @@ TEST(ScoreParse, MissingFlagLineLeavesEverySettingAsItWas) {
     ASSERT_NE(limitLine, std::string::npos);
     bytes.erase(flagLine, limitLine - flagLine);
 
-    const Parsed parsed = Parse(bytes, {0, 240, 0, 0});
+    const Parsed parsed = Parse(bytes, asetukset::kAlussa);
     EXPECT_EQ(parsed.table, table);
-    EXPECT_EQ(parsed.settings, (GameSettings{0, 240, 0, 0}));
+    EXPECT_EQ(parsed.settings, asetukset::kAlussa);
 }
 
 TEST(ScoreParse, HandEditedSettingsLines) {
@@ -374,7 +415,7 @@ TEST(ScoreParse, HandEditedSettingsLines) {
 TEST(ScoreParse, EveryCutOffLengthGivesTerminatedNamesAndDefinedScores) {
     const ScoreTable table = TableWithNameBytesFrom(7);
     const GameSettings saved{1, 7, 3, 9}; // one digit each, so a cut never shortens a number
-    const GameSettings presets{0, 240, 0, 0};
+    const GameSettings presets = asetukset::kAlussa;
     const std::string full = WriteScoreFile(table, saved);
     // The byte just behind each value: a setting is read once its digit is in.
     std::vector<std::size_t> settingEnds;

@@ -3,6 +3,7 @@
 // it interlock with the main window's "Yksittäinen peli".
 #include "TestSupport.h"
 
+#include "core/Asetukset.h"
 #include "platform/Colors.h"
 #include "windows/PomppeliAsetus.h"
 #include "windows/PomppeliMain.h"
@@ -18,45 +19,39 @@
 #include <optional>
 #include <ostream>
 
-// Readable failure messages for texts.
+// Readable failure messages for texts and settings.
 static void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+
+namespace score {
+static void PrintTo(const GameSettings& s, std::ostream* out) {
+    *out << "{AikarajaPaalla " << s.AikarajaPaalla << ", Aikaraja " << s.Aikaraja
+         << ", AikarajanBonus " << s.AikarajanBonus << ", Taso " << s.Taso << "}";
+}
+} // namespace score
 
 namespace {
 
 const QColor kGrey = ColorFromValue(clGray);
 const QColor kBlack = ColorFromValue(clBlack);
 
-// The four single-game fields of the main window.
-struct Settings {
-    int Taso;
-    int Aikaraja;
-    int AikarajanBonus;
-    int AikarajaPaalla;
-};
+// The four single-game fields of the main window, in the order of the score file:
+// {AikarajaPaalla, Aikaraja, AikarajanBonus, Taso}.
+using Settings = score::GameSettings;
 
 void Store(const Settings& s) {
-    frmPomppeli->Taso = s.Taso;
-    frmPomppeli->Aikaraja = s.Aikaraja;
-    frmPomppeli->AikarajanBonus = s.AikarajanBonus;
-    frmPomppeli->AikarajaPaalla = s.AikarajaPaalla;
+    frmPomppeli->AsetaAsetukset(s);
 }
 
 Settings Stored() {
-    return {frmPomppeli->Taso, frmPomppeli->Aikaraja, frmPomppeli->AikarajanBonus,
-            frmPomppeli->AikarajaPaalla};
+    return frmPomppeli->Asetukset();
 }
 
-bool operator==(const Settings& a, const Settings& b) {
-    return a.Taso == b.Taso && a.Aikaraja == b.Aikaraja && a.AikarajanBonus == b.AikarajanBonus &&
-           a.AikarajaPaalla == b.AikarajaPaalla;
-}
-
-std::ostream& operator<<(std::ostream& out, const Settings& s) {
-    return out << "{Taso " << s.Taso << ", Aikaraja " << s.Aikaraja << ", AikarajanBonus "
-               << s.AikarajanBonus << ", AikarajaPaalla " << s.AikarajaPaalla << "}";
-}
+const Settings kDefaults = asetukset::kOletukset;
+constexpr asetukset::Asetus kAikaraja = asetukset::kAikaraja;
+constexpr asetukset::Asetus kTaso = asetukset::kTaso;
+constexpr asetukset::Asetus kBonus = asetukset::kAikarajanBonus;
 
 // A fresh start without a score file, the main window shown, and every change and click
 // handler of the settings window wrapped so that a test sees which of them ran, in order.
@@ -189,9 +184,9 @@ TEST_F(SettingsWindow, BarsCheckBoxAndButtonHaveTheirDesignSettings) {
         TScrollBar* bar;
         int min, max, smallChange, largeChange;
     } bars[] = {
-        {f.scrlAika, 0, 600, 1, 30},
-        {f.scrlTaso, 15, 250, 1, 15},
-        {f.scrlLisaaika, 0, 60, 1, 5},
+        {f.scrlAika, kAikaraja.alin, kAikaraja.ylin, 1, kAikaraja.isoAskel},
+        {f.scrlTaso, kTaso.alin, kTaso.ylin, 1, kTaso.isoAskel},
+        {f.scrlLisaaika, kBonus.alin, kBonus.ylin, 1, kBonus.isoAskel},
     };
     for (const auto& b : bars) {
         SCOPED_TRACE(b.max);
@@ -240,9 +235,8 @@ TEST_F(SettingsWindow, PanelsAreFramedByALoweredBevel) {
 struct FirstShowing {
     const char* name;
     std::optional<Settings> stored; // none: as loaded at a start without a score file
-    int barTaso, barAika, barLisaaika;
+    Settings bars;                  // where the three bars stand; its flag is not looked at
     Settings after;
-    const char *captionTaso, *captionAika, *captionLisaaika;
     QStringList runs;
     QColor mainLabels;
 };
@@ -264,19 +258,20 @@ TEST_P(FirstShowingTest, LoadsTheFieldsIntoTheControls) {
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(runs, c.runs);
     EXPECT_EQ(Stored(), c.after);
-    EXPECT_EQ(f.scrlTaso->Position(), c.barTaso);
-    EXPECT_EQ(f.scrlAika->Position(), c.barAika);
-    EXPECT_EQ(f.scrlLisaaika->Position(), c.barLisaaika);
+    EXPECT_EQ(f.scrlTaso->Position(), c.bars.Taso);
+    EXPECT_EQ(f.scrlAika->Position(), c.bars.Aikaraja);
+    EXPECT_EQ(f.scrlLisaaika->Position(), c.bars.AikarajanBonus);
     EXPECT_EQ(f.cbAikaraja->Checked(), c.after.AikarajaPaalla == 1);
     ExpectMainLabelsColoured(c.mainLabels);
     const struct {
         TLabel* label;
-        const char* caption;
-    } values[] = {
-        {f.lblTaso, c.captionTaso}, {f.lblAika, c.captionAika}, {f.lblLisaaika, c.captionLisaaika}};
+        std::int32_t value;
+    } values[] = {{f.lblTaso, c.after.Taso},
+                  {f.lblAika, c.after.Aikaraja},
+                  {f.lblLisaaika, c.after.AikarajanBonus}};
     for (const auto& v : values) {
-        SCOPED_TRACE(v.caption);
-        EXPECT_EQ(v.label->Caption(), QString::fromLatin1(v.caption));
+        SCOPED_TRACE(v.value);
+        EXPECT_EQ(v.label->Caption(), QString::number(v.value));
         // The label grows to the right to hold its number.
         EXPECT_EQ(v.label->x(), 24);
         EXPECT_GE(v.label->width(),
@@ -285,110 +280,37 @@ TEST_P(FirstShowingTest, LoadsTheFieldsIntoTheControls) {
 }
 
 const QStringList kAllBars{"MuutaTaso", "MuutaLisaaika", "MuutaAika"};
+const QStringList kAllBarsAndBox = kAllBars + QStringList{"Varmista"};
 
-INSTANTIATE_TEST_SUITE_P(Settings, FirstShowingTest,
-                         testing::Values(FirstShowing{"NoScoreFile",
-                                                      std::nullopt,
-                                                      60,
-                                                      60,
-                                                      3,
-                                                      {60, 60, 3, 0},
-                                                      "60",
-                                                      "60",
-                                                      "3",
-                                                      kAllBars,
-                                                      kGrey},
-                                         FirstShowing{"LimitOn",
-                                                      Settings{60, 60, 3, 1},
-                                                      60,
-                                                      60,
-                                                      3,
-                                                      {60, 60, 3, 1},
-                                                      "60",
-                                                      "60",
-                                                      "3",
-                                                      kAllBars + QStringList{"Varmista"},
-                                                      kBlack},
-                                         FirstShowing{"AtDesignPositions",
-                                                      Settings{15, 0, 0, 0},
-                                                      15,
-                                                      0,
-                                                      0,
-                                                      {15, 0, 0, 0},
-                                                      "15",
-                                                      "0",
-                                                      "0",
-                                                      {},
-                                                      kGrey},
-                                         FirstShowing{"JustAboveMax",
-                                                      Settings{251, 601, 61, 0},
-                                                      250,
-                                                      600,
-                                                      60,
-                                                      {250, 600, 60, 0},
-                                                      "250",
-                                                      "600",
-                                                      "60",
-                                                      kAllBars,
-                                                      kGrey},
-                                         FirstShowing{"FarAboveMax",
-                                                      Settings{INT_MAX, 100000, 1000, 0},
-                                                      250,
-                                                      600,
-                                                      60,
-                                                      {250, 600, 60, 0},
-                                                      "250",
-                                                      "600",
-                                                      "60",
-                                                      kAllBars,
-                                                      kGrey},
-                                         FirstShowing{"BelowMin",
-                                                      Settings{10, -5, -1, 0},
-                                                      15,
-                                                      0,
-                                                      0,
-                                                      {10, -5, -1, 0},
-                                                      "10",
-                                                      "-5",
-                                                      "-1",
-                                                      {},
-                                                      kGrey},
-                                         FirstShowing{"FarBelowMin",
-                                                      Settings{INT_MIN, INT_MIN, INT_MIN, 0},
-                                                      15,
-                                                      0,
-                                                      0,
-                                                      {INT_MIN, INT_MIN, INT_MIN, 0},
-                                                      "-2147483648",
-                                                      "-2147483648",
-                                                      "-2147483648",
-                                                      {},
-                                                      kGrey},
-                                         FirstShowing{"StoredFlagTwo",
-                                                      Settings{60, 60, 3, 2},
-                                                      60,
-                                                      60,
-                                                      3,
-                                                      {60, 60, 3, 1},
-                                                      "60",
-                                                      "60",
-                                                      "3",
-                                                      kAllBars + QStringList{"Varmista"},
-                                                      kBlack},
-                                         FirstShowing{"StoredFlagNegative",
-                                                      Settings{60, 60, 3, -1},
-                                                      60,
-                                                      60,
-                                                      3,
-                                                      {60, 60, 3, 1},
-                                                      "60",
-                                                      "60",
-                                                      "3",
-                                                      kAllBars + QStringList{"Varmista"},
-                                                      kBlack}),
-                         [](const testing::TestParamInfo<FirstShowing>& info) {
-                             return info.param.name;
-                         });
+Settings WithFlag(Settings s, std::int32_t flag) {
+    s.AikarajaPaalla = flag;
+    return s;
+}
+
+// The ends of the bars, and one step beyond each.
+const Settings kLowest{0, kAikaraja.alin, kBonus.alin, kTaso.alin};
+const Settings kHighest{0, kAikaraja.ylin, kBonus.ylin, kTaso.ylin};
+const Settings kBelowLowest{0, kAikaraja.alin - 1, kBonus.alin - 1, kTaso.alin - 1};
+const Settings kAboveHighest{0, kAikaraja.ylin + 1, kBonus.ylin + 1, kTaso.ylin + 1};
+const Settings kFarBelow{0, INT_MIN, INT_MIN, INT_MIN};
+const Settings kFarAbove{0, 100000, 1000, INT_MAX};
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FirstShowingTest,
+    testing::Values(
+        FirstShowing{"NoScoreFile", std::nullopt, kDefaults, kDefaults, kAllBars, kGrey},
+        FirstShowing{"LimitOn", WithFlag(kDefaults, 1), kDefaults, WithFlag(kDefaults, 1),
+                     kAllBarsAndBox, kBlack},
+        FirstShowing{"AtDesignPositions", kLowest, kLowest, kLowest, {}, kGrey},
+        FirstShowing{"JustAboveMax", kAboveHighest, kHighest, kHighest, kAllBars, kGrey},
+        FirstShowing{"FarAboveMax", kFarAbove, kHighest, kHighest, kAllBars, kGrey},
+        FirstShowing{"BelowMin", kBelowLowest, kLowest, kBelowLowest, {}, kGrey},
+        FirstShowing{"FarBelowMin", kFarBelow, kLowest, kFarBelow, {}, kGrey},
+        FirstShowing{"StoredFlagTwo", WithFlag(kDefaults, 2), kDefaults, WithFlag(kDefaults, 1),
+                     kAllBarsAndBox, kBlack},
+        FirstShowing{"StoredFlagNegative", WithFlag(kDefaults, -1), kDefaults,
+                     WithFlag(kDefaults, 1), kAllBarsAndBox, kBlack}),
+    [](const testing::TestParamInfo<FirstShowing>& info) { return info.param.name; });
 
 // ---- Later showings
 
@@ -404,7 +326,7 @@ TEST_F(SettingsWindow, LaterShowingWithUnchangedValuesOnlySetsTheCaptions) {
 
     EXPECT_TRUE(frmAsetus->isVisible());
     EXPECT_EQ(runs, QStringList());
-    EXPECT_EQ(Stored(), (Settings{60, 60, 3, 0}));
+    EXPECT_EQ(Stored(), kDefaults);
     EXPECT_EQ(frmAsetus->lblTaso->Caption(), QStringLiteral("60"));
     EXPECT_EQ(frmAsetus->lblAika->Caption(), QStringLiteral("60"));
     EXPECT_EQ(frmAsetus->lblLisaaika->Caption(), QStringLiteral("3"));
@@ -413,7 +335,7 @@ TEST_F(SettingsWindow, LaterShowingWithUnchangedValuesOnlySetsTheCaptions) {
 TEST_F(SettingsWindow, HiddenWindowKeepsItsControlsUntilTheNextShowingReloadsThem) {
     OpenSettings();
     frmAsetus->Close();
-    Store({100, 45, 3, 1});
+    Store({1, 45, 3, 100});
     EXPECT_EQ(frmAsetus->scrlTaso->Position(), 60);
     EXPECT_EQ(frmAsetus->scrlAika->Position(), 60);
     EXPECT_FALSE(frmAsetus->cbAikaraja->Checked());
@@ -430,14 +352,14 @@ TEST_F(SettingsWindow, HiddenWindowKeepsItsControlsUntilTheNextShowingReloadsThe
 
 TEST_F(SettingsWindow, OpeningAgainWhileOpenReloadsNothing) {
     OpenSettings();
-    Store({100, 200, 10, 1});
+    Store({1, 200, 10, 100});
     runs.clear();
 
     OpenSettings();
 
     EXPECT_TRUE(frmAsetus->isVisible());
     EXPECT_EQ(runs, QStringList());
-    EXPECT_EQ(Stored(), (Settings{100, 200, 10, 1}));
+    EXPECT_EQ(Stored(), (Settings{1, 200, 10, 100}));
     EXPECT_EQ(frmAsetus->scrlTaso->Position(), 60);
     EXPECT_EQ(frmAsetus->lblTaso->Caption(), QStringLiteral("60"));
     EXPECT_FALSE(frmAsetus->cbAikaraja->Checked());
@@ -446,7 +368,7 @@ TEST_F(SettingsWindow, OpeningAgainWhileOpenReloadsNothing) {
 }
 
 TEST_F(SettingsWindow, ValueBelowMinStaysUntilTheBarReallyMoves) {
-    Store({10, 60, 3, 0});
+    Store({0, 60, 3, 10});
     OpenSettings();
     FocusOn(frmAsetus->scrlTaso);
     runs.clear();
@@ -518,8 +440,8 @@ TEST_P(ClosingTest, ClosingHidesAndGivesSingleGameBackUnlessASeriesRuns) {
     EXPECT_EQ(frmPomppeli->btnCustomPeli->text(), QStringLiteral("Yksittäinen peli"));
     EXPECT_EQ(runs, QStringList());
     // Hidden, not destroyed: the controls keep what the player set.
-    EXPECT_EQ(frmAsetus->scrlTaso->Position(), 250);
-    EXPECT_EQ(frmPomppeli->Taso, 250);
+    EXPECT_EQ(frmAsetus->scrlTaso->Position(), kTaso.ylin);
+    EXPECT_EQ(frmPomppeli->Taso, kTaso.ylin);
     EXPECT_TRUE(boxes_.texts.isEmpty());
 
     if (seriesRuns) {
@@ -579,7 +501,7 @@ TEST_F(SettingsWindow, EnterAndEscapeDoNothingUnlessOkHasTheFocus) {
     ProcessEvents();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(runs, QStringList());
-    EXPECT_EQ(Stored(), (Settings{60, 60, 3, 0}));
+    EXPECT_EQ(Stored(), kDefaults);
 
     Press(Qt::Key_Enter);
     ProcessEvents();
@@ -621,21 +543,21 @@ TEST_P(KeyMoveTest, KeyOnFocusedBarWritesThrough) {
     EXPECT_EQ(runs, expectedRuns);
 }
 
-constexpr auto kAika = &TfrmAsetus::scrlAika;
-constexpr auto kTaso = &TfrmAsetus::scrlTaso;
-constexpr auto kLisa = &TfrmAsetus::scrlLisaaika;
+constexpr auto kAikaBar = &TfrmAsetus::scrlAika;
+constexpr auto kTasoBar = &TfrmAsetus::scrlTaso;
+constexpr auto kLisaBar = &TfrmAsetus::scrlLisaaika;
 
 KeyMove AikaMove(const char* name, int start, Qt::Key key, int expected) {
-    return {name, kAika,   &TfrmAsetus::lblAika, &TfrmPomppeli::Aikaraja, "MuutaAika", start,
+    return {name, kAikaBar, &TfrmAsetus::lblAika, &TfrmPomppeli::Aikaraja, "MuutaAika", start,
             key,  expected};
 }
 KeyMove TasoMove(const char* name, int start, Qt::Key key, int expected) {
-    return {name, kTaso,   &TfrmAsetus::lblTaso, &TfrmPomppeli::Taso, "MuutaTaso", start,
+    return {name, kTasoBar, &TfrmAsetus::lblTaso, &TfrmPomppeli::Taso, "MuutaTaso", start,
             key,  expected};
 }
 KeyMove LisaMove(const char* name, int start, Qt::Key key, int expected) {
     return {name,
-            kLisa,
+            kLisaBar,
             &TfrmAsetus::lblLisaaika,
             &TfrmPomppeli::AikarajanBonus,
             "MuutaLisaaika",
@@ -644,27 +566,36 @@ KeyMove LisaMove(const char* name, int start, Qt::Key key, int expected) {
             expected};
 }
 
+// Each bar starts at its default, or where the case says.
+const int kAika0 = kDefaults.Aikaraja;
+const int kTaso0 = kDefaults.Taso;
+const int kLisa0 = kDefaults.AikarajanBonus;
+
 INSTANTIATE_TEST_SUITE_P(
     Settings, KeyMoveTest,
     testing::Values(
-        AikaMove("AikaRight", 60, Qt::Key_Right, 61), AikaMove("AikaLeft", 60, Qt::Key_Left, 59),
-        AikaMove("AikaDown", 60, Qt::Key_Down, 61), AikaMove("AikaUp", 60, Qt::Key_Up, 59),
-        AikaMove("AikaPageDown", 60, Qt::Key_PageDown, 90),
-        AikaMove("AikaPageUp", 60, Qt::Key_PageUp, 30), AikaMove("AikaHome", 60, Qt::Key_Home, 0),
-        AikaMove("AikaEnd", 60, Qt::Key_End, 600),
-        AikaMove("AikaPageDownClampsAtMax", 590, Qt::Key_PageDown, 600),
-        AikaMove("AikaRightAtMaxChangesNothing", 600, Qt::Key_Right, 600),
-        TasoMove("TasoRight", 60, Qt::Key_Right, 61),
-        TasoMove("TasoPageDown", 60, Qt::Key_PageDown, 75),
-        TasoMove("TasoPageUp", 60, Qt::Key_PageUp, 45),
-        TasoMove("TasoPageUpClampsAtMin", 20, Qt::Key_PageUp, 15),
-        TasoMove("TasoHome", 60, Qt::Key_Home, 15), TasoMove("TasoEnd", 60, Qt::Key_End, 250),
-        TasoMove("TasoHomeAtMinChangesNothing", 15, Qt::Key_Home, 15),
-        LisaMove("LisaRight", 3, Qt::Key_Right, 4),
-        LisaMove("LisaPageDown", 3, Qt::Key_PageDown, 8),
-        LisaMove("LisaPageUpClampsAtMin", 3, Qt::Key_PageUp, 0),
-        LisaMove("LisaEnd", 3, Qt::Key_End, 60),
-        LisaMove("LisaLeftAtMinChangesNothing", 0, Qt::Key_Left, 0)),
+        AikaMove("AikaRight", kAika0, Qt::Key_Right, kAika0 + 1),
+        AikaMove("AikaLeft", kAika0, Qt::Key_Left, kAika0 - 1),
+        AikaMove("AikaDown", kAika0, Qt::Key_Down, kAika0 + 1),
+        AikaMove("AikaUp", kAika0, Qt::Key_Up, kAika0 - 1),
+        AikaMove("AikaPageDown", kAika0, Qt::Key_PageDown, kAika0 + kAikaraja.isoAskel),
+        AikaMove("AikaPageUp", kAika0, Qt::Key_PageUp, kAika0 - kAikaraja.isoAskel),
+        AikaMove("AikaHome", kAika0, Qt::Key_Home, kAikaraja.alin),
+        AikaMove("AikaEnd", kAika0, Qt::Key_End, kAikaraja.ylin),
+        AikaMove("AikaPageDownClampsAtMax", kAikaraja.ylin - 10, Qt::Key_PageDown, kAikaraja.ylin),
+        AikaMove("AikaRightAtMaxChangesNothing", kAikaraja.ylin, Qt::Key_Right, kAikaraja.ylin),
+        TasoMove("TasoRight", kTaso0, Qt::Key_Right, kTaso0 + 1),
+        TasoMove("TasoPageDown", kTaso0, Qt::Key_PageDown, kTaso0 + kTaso.isoAskel),
+        TasoMove("TasoPageUp", kTaso0, Qt::Key_PageUp, kTaso0 - kTaso.isoAskel),
+        TasoMove("TasoPageUpClampsAtMin", kTaso.alin + 5, Qt::Key_PageUp, kTaso.alin),
+        TasoMove("TasoHome", kTaso0, Qt::Key_Home, kTaso.alin),
+        TasoMove("TasoEnd", kTaso0, Qt::Key_End, kTaso.ylin),
+        TasoMove("TasoHomeAtMinChangesNothing", kTaso.alin, Qt::Key_Home, kTaso.alin),
+        LisaMove("LisaRight", kLisa0, Qt::Key_Right, kLisa0 + 1),
+        LisaMove("LisaPageDown", kLisa0, Qt::Key_PageDown, kLisa0 + kBonus.isoAskel),
+        LisaMove("LisaPageUpClampsAtMin", kLisa0, Qt::Key_PageUp, kBonus.alin),
+        LisaMove("LisaEnd", kLisa0, Qt::Key_End, kBonus.ylin),
+        LisaMove("LisaLeftAtMinChangesNothing", kBonus.alin, Qt::Key_Left, kBonus.alin)),
     [](const testing::TestParamInfo<KeyMove>& info) { return info.param.name; });
 
 // ---- The mouse
@@ -677,10 +608,10 @@ TEST_F(SettingsWindow, MouseOnArrowsTroughAndThumbWritesThrough) {
         QStyle::SubControl part;
         int expected;
     } clicks[] = {
-        {"right arrow", QStyle::SC_ScrollBarAddLine, 61},
-        {"left arrow", QStyle::SC_ScrollBarSubLine, 60},
-        {"trough right of the thumb", QStyle::SC_ScrollBarAddPage, 90},
-        {"trough left of the thumb", QStyle::SC_ScrollBarSubPage, 60},
+        {"right arrow", QStyle::SC_ScrollBarAddLine, kAika0 + 1},
+        {"left arrow", QStyle::SC_ScrollBarSubLine, kAika0},
+        {"trough right of the thumb", QStyle::SC_ScrollBarAddPage, kAika0 + kAikaraja.isoAskel},
+        {"trough left of the thumb", QStyle::SC_ScrollBarSubPage, kAika0},
     };
     for (const auto& c : clicks) {
         SCOPED_TRACE(c.name);
@@ -698,16 +629,16 @@ TEST_F(SettingsWindow, MouseOnArrowsTroughAndThumbWritesThrough) {
     QTest::mouseMove(bar, grip + QPoint(40, 0));
     // Each new position is written while the thumb is still held.
     EXPECT_TRUE(bar->isSliderDown());
-    EXPECT_GT(bar->Position(), 60);
+    EXPECT_GT(bar->Position(), kAika0);
     EXPECT_EQ(frmPomppeli->Aikaraja, bar->Position());
     EXPECT_EQ(frmAsetus->lblAika->Caption(), QString::number(bar->Position()));
     EXPECT_FALSE(runs.isEmpty());
     const int heldAt = bar->Position();
     QTest::mouseMove(bar, grip + QPoint(1000, 0));
-    EXPECT_EQ(frmPomppeli->Aikaraja, 600);
+    EXPECT_EQ(frmPomppeli->Aikaraja, kAikaraja.ylin);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(1000, 0));
-    EXPECT_EQ(bar->Position(), 600);
-    EXPECT_LT(heldAt, 600);
+    EXPECT_EQ(bar->Position(), kAikaraja.ylin);
+    EXPECT_LT(heldAt, kAikaraja.ylin);
     EXPECT_GE(runs.size(), 2);
 }
 
@@ -804,7 +735,7 @@ TEST_F(SettingsWindow, WindowLeftOpenWhileASeriesEndsAndASingleGameRuns) {
 }
 
 TEST_F(SettingsWindow, BoxTurnedOffBeforeTheNextGameLeavesItUntimed) {
-    Store({15, 60, 3, 1});
+    Store({1, 60, 3, 15});
     OpenSettings();
     Click(frmAsetus->cbAikaraja);
     Click(frmAsetus->btnOk);

@@ -1,10 +1,32 @@
 #include "windows/PomppeliAsetus.h"
 
+#include "core/Asetukset.h"
 #include "platform/Colors.h"
 #include "windows/PomppeliMain.h"
 #include "windows/Tyyli.h"
 
 TfrmAsetus* frmAsetus = nullptr;
+
+namespace {
+
+// A bar over the range of a setting; its arrows move it by one.
+TScrollBar* Palkki(QWidget* parent, const QRect& bounds, const asetukset::Asetus& asetus) {
+    return new TScrollBar(parent, bounds, asetus.alin, asetus.ylin, 1, asetus.isoAskel);
+}
+
+// Puts a setting on its bar and its value beside it.
+void NaytaPalkissa(TScrollBar* palkki, TLabel* arvo, const std::int32_t& kentta) {
+    palkki->SetPosition(kentta);
+    arvo->SetCaption(QString::number(kentta));
+}
+
+// Takes the bar's position into the setting and shows it beside the bar.
+void OtaPalkista(TScrollBar* palkki, TLabel* arvo, std::int32_t& kentta) {
+    kentta = palkki->Position();
+    arvo->SetCaption(QString::number(palkki->Position()));
+}
+
+} // namespace
 
 void TfrmAsetus::BuildLayout() {
     SetDesignBounds(206, 111, 359, 339);
@@ -36,9 +58,9 @@ void TfrmAsetus::BuildLayout() {
         label->AutoSize();
 
     cbAikaraja = new TCheckBox(this, {24, 24, 97, 17}, QStringLiteral("Aikaraja"), clPanelColour);
-    scrlAika = new TScrollBar(this, {72, 88, 257, 16}, 0, 600, 1, 30);
-    scrlTaso = new TScrollBar(this, {72, 224, 257, 16}, 15, 250, 1, 15);
-    scrlLisaaika = new TScrollBar(this, {72, 144, 257, 16}, 0, 60, 1, 5);
+    scrlAika = Palkki(this, {72, 88, 257, 16}, asetukset::kAikaraja);
+    scrlTaso = Palkki(this, {72, 224, 257, 16}, asetukset::kTaso);
+    scrlLisaaika = Palkki(this, {72, 144, 257, 16}, asetukset::kAikarajanBonus);
     btnOk = new TButton(this, {104, 264, 153, 33}, QStringLiteral("OK"));
     SetTabOrder({cbAikaraja, scrlAika, scrlTaso, scrlLisaaika, btnOk});
 
@@ -50,37 +72,33 @@ void TfrmAsetus::BuildLayout() {
     scrlLisaaika->OnChange = [this](TObject* s) { MuutaLisaaika(s); };
     btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
 }
+
 // Every position assignment below may run the bar's change handler, which writes the clamped
 // value into the main window; so each caption reads the field again afterwards.
 void TfrmAsetus::Ota(TObject*) {
-    scrlTaso->SetPosition(frmPomppeli->Taso);
-    lblTaso->SetCaption(QString::number(frmPomppeli->Taso));
-    scrlLisaaika->SetPosition(frmPomppeli->AikarajanBonus);
-    lblLisaaika->SetCaption(QString::number(frmPomppeli->AikarajanBonus));
-    scrlAika->SetPosition(frmPomppeli->Aikaraja);
-    lblAika->SetCaption(QString::number(frmPomppeli->Aikaraja));
-    cbAikaraja->SetChecked(frmPomppeli->AikarajaPaalla != 0);
+    TfrmAsetus& f = *frmAsetus;
+    NaytaPalkissa(f.scrlTaso, f.lblTaso, frmPomppeli->Taso);
+    NaytaPalkissa(f.scrlLisaaika, f.lblLisaaika, frmPomppeli->AikarajanBonus);
+    NaytaPalkissa(f.scrlAika, f.lblAika, frmPomppeli->Aikaraja);
+    f.cbAikaraja->SetChecked(frmPomppeli->AikarajaPaalla != 0);
 }
 
 void TfrmAsetus::MuutaTaso(TObject*) {
-    frmPomppeli->Taso = scrlTaso->Position();
-    lblTaso->SetCaption(QString::number(scrlTaso->Position()));
+    OtaPalkista(frmAsetus->scrlTaso, frmAsetus->lblTaso, frmPomppeli->Taso);
 }
 
 void TfrmAsetus::MuutaAika(TObject*) {
-    frmPomppeli->Aikaraja = scrlAika->Position();
-    lblAika->SetCaption(QString::number(scrlAika->Position()));
+    OtaPalkista(frmAsetus->scrlAika, frmAsetus->lblAika, frmPomppeli->Aikaraja);
 }
 
 void TfrmAsetus::MuutaLisaaika(TObject*) {
-    frmPomppeli->AikarajanBonus = scrlLisaaika->Position();
-    lblLisaaika->SetCaption(QString::number(scrlLisaaika->Position()));
+    OtaPalkista(frmAsetus->scrlLisaaika, frmAsetus->lblLisaaika, frmPomppeli->AikarajanBonus);
 }
 
 // Only recolours the main window's countdown; whether a countdown runs is decided when a
 // single game starts.
 void TfrmAsetus::Varmista(TObject*) {
-    const bool paalla = cbAikaraja->Checked();
+    const bool paalla = frmAsetus->cbAikaraja->Checked();
     frmPomppeli->AikarajaPaalla = paalla ? 1 : 0;
     const QColor vari = ColorFromValue(paalla ? clBlack : clGray);
     frmPomppeli->lblOtsake2->SetFontColor(vari);

@@ -2,7 +2,6 @@
 
 #include "platform/Colors.h"
 #include "windows/Pictures.h"
-#include "windows/PomppeliMain.h"
 #include "windows/Tyyli.h"
 
 TfrmHelp* frmHelp = nullptr;
@@ -137,8 +136,4 @@ void TfrmHelp::BuildCaptions() {
 
 void TfrmHelp::btnOkClick(TObject*) {
     frmHelp->Close();
-}
-
-void TfrmPomppeli::btnHelpClick(TObject*) {
-    frmHelp->Show();
 }

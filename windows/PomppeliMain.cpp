@@ -1,19 +1,19 @@
 #include "windows/PomppeliMain.h"
 
 #include "core/Arpa.h"
+#include "core/Asetukset.h"
 #include "core/Ennatys.h"
 #include "core/ScoreFile.h"
+#include "core/Summa.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 #include "windows/frmScores.h"
 #include "windows/Pictures.h"
 #include "windows/PomppeliAsetus.h"
+#include "windows/PomppeliHelp.h"
 #include "windows/PomppeliNewscore.h"
 #include "windows/Tulostiedosto.h"
 #include "windows/Tyyli.h"
-
-#include <algorithm>
-#include <limits>
 
 TfrmPomppeli* frmPomppeli = nullptr;
 
@@ -28,12 +28,6 @@ const QString kEiSiirtoja = QStringLiteral("Ei laillisia siirtoja jäljellä.");
 const QString kAikaLoppui = QStringLiteral("Hävisit, koska aika loppui.");
 const QString kEiTallennu =
     QStringLiteral("Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
-
-// A sum that stays within 32 bits: values read from an edited score file can be anything.
-std::int32_t Summa(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        a + b, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 } // namespace
 
@@ -62,8 +56,8 @@ void TfrmPomppeli::BuildLayout() {
     lblOtsake1->AutoSize();
     lblOtsake2->AutoSize();
 
-    btnUusiPeli = new TButton(this, {400, 8, 161, 41}, QStringLiteral("Uusi pelisarja"));
-    btnCustomPeli = new TButton(this, {400, 64, 161, 41}, QStringLiteral("Yksittäinen peli"));
+    btnUusiPeli = new TButton(this, {400, 8, 161, 41}, kUusiPelisarja);
+    btnCustomPeli = new TButton(this, {400, 64, 161, 41}, kYksittainenPeli);
     btnUlos = new TButton(this, {400, 288, 161, 41}, QStringLiteral("Ulos"));
     btnHelp = new TButton(this, {400, 232, 161, 41}, QStringLiteral("Apua"));
     btnHighscore = new TButton(this, {400, 176, 161, 41}, QStringLiteral("Parhaat pelisarjat"));
@@ -105,20 +99,20 @@ void TfrmPomppeli::btnUlosClick(TObject*) {
 // ---- Creation and the score file
 
 void TfrmPomppeli::LuukutJo(TObject*) {
+    TfrmPomppeli& f = *frmPomppeli;
     AlustaArpa();
-    HiiriAlhaalla = 0;
-    PeliKaynnissa = 0;
-    SarjaKaynnissa = 0;
-    SarjanAlkutaso = 15;
-    SarjanLisays = 15;
-    Aikaraja = 240;
-    AikarajaPaalla = 0;
-    for (auto& nimi : ParhaatNimet)
+    f.HiiriAlhaalla = 0;
+    f.PeliKaynnissa = 0;
+    f.SarjaKaynnissa = 0;
+    f.SarjanAlkutaso = 15;
+    f.SarjanLisays = 15;
+    f.AsetaAsetukset(asetukset::kAlussa);
+    for (auto& nimi : f.ParhaatNimet)
         nimi = std::make_unique<score::NameBuffer>();
-    LataaTulokset();
-    if (AikarajaPaalla == 0) {
-        lblOtsake2->SetFontColor(ColorFromValue(clGray));
-        lblAika->SetFontColor(ColorFromValue(clGray));
+    f.LataaTulokset();
+    if (f.AikarajaPaalla == 0) {
+        f.lblOtsake2->SetFontColor(ColorFromValue(clGray));
+        f.lblAika->SetFontColor(ColorFromValue(clGray));
     }
 }
 
@@ -213,23 +207,50 @@ void TfrmPomppeli::PaivitaLauta() {
     imLauta->Refresh();
 }
 
+// ---- The three states of play
+
+// The buttons as each state of play has them; the countdown is the caller's, because where it
+// stops depends on the way a game ends.
+void TfrmPomppeli::NaytaPelitila(Pelitila tila) {
+    TfrmPomppeli& f = *frmPomppeli;
+    f.btnUusiPeli->setText(tila == Pelitila::Sarja ? kKeskeytaSarja : kUusiPelisarja);
+    f.btnUusiPeli->setEnabled(tila != Pelitila::Yksittainen);
+    f.btnCustomPeli->setText(tila == Pelitila::Yksittainen ? kKeskeytaPeli : kYksittainenPeli);
+    f.btnCustomPeli->setEnabled(tila != Pelitila::Sarja);
+    f.btnAsetus->setEnabled(tila != Pelitila::Yksittainen);
+}
+
+// Ends a series and gives the buttons back; the caller shows the message and ranks the score.
+void TfrmPomppeli::SarjaLoppui() {
+    TfrmPomppeli& f = *frmPomppeli;
+    f.PeliKaynnissa = 0;
+    f.SarjaKaynnissa = 0;
+    f.NaytaPelitila(Pelitila::EiPelia);
+}
+
+// Ends a single game, gives the buttons back and stops the countdown; the caller shows the
+// message.
+void TfrmPomppeli::PeliLoppui() {
+    TfrmPomppeli& f = *frmPomppeli;
+    f.PeliKaynnissa = 0;
+    f.NaytaPelitila(Pelitila::EiPelia);
+    f.tmrAika->SetEnabled(false);
+}
+
 // ---- A series
 
 void TfrmPomppeli::btnUusiPeliClick(TObject*) {
-    if (SarjaKaynnissa == 1) {
-        SarjaKaynnissa = 0;
-        btnUusiPeli->setText(kUusiPelisarja);
-        btnCustomPeli->setEnabled(true);
-        PeliKaynnissa = 0;
-        TarkistaEnnatys();
+    TfrmPomppeli& f = *frmPomppeli;
+    if (f.SarjaKaynnissa == 1) {
+        f.SarjaLoppui();
+        f.TarkistaEnnatys();
         return;
     }
-    SarjaKaynnissa = 1;
-    Pisteet = 0;
-    btnUusiPeli->setText(kKeskeytaSarja);
-    btnCustomPeli->setEnabled(false);
-    SarjanTaso = SarjanAlkutaso - SarjanLisays;
-    SeuraavaKentta();
+    f.SarjaKaynnissa = 1;
+    f.Pisteet = 0;
+    f.NaytaPelitila(Pelitila::Sarja);
+    f.SarjanTaso = f.SarjanAlkutaso - f.SarjanLisays;
+    f.SeuraavaKentta();
 }
 
 void TfrmPomppeli::SeuraavaKentta() {
@@ -241,104 +262,88 @@ void TfrmPomppeli::SeuraavaKentta() {
 // ---- A single game
 
 void TfrmPomppeli::btnCustomPeliClick(TObject*) {
-    if (PeliKaynnissa == 1) {
-        btnCustomPeli->setText(kYksittainenPeli);
-        btnUusiPeli->setEnabled(true);
-        btnAsetus->setEnabled(true);
-        tmrAika->SetEnabled(false);
-        PeliKaynnissa = 0;
+    TfrmPomppeli& f = *frmPomppeli;
+    if (f.PeliKaynnissa == 1) {
+        f.PeliLoppui();
         return;
     }
-    Pisteet = 0;
-    btnCustomPeli->setText(kKeskeytaPeli);
-    btnUusiPeli->setEnabled(false);
-    btnAsetus->setEnabled(false);
-    ArvoLauta(Taso);
-    PeliKaynnissa = 1;
-    if (AikarajaPaalla != 0) {
-        tmrAika->SetEnabled(true);
-        AikaJaljella = Aikaraja;
-        lblAika->SetCaption(QString::number(Aikaraja));
+    f.Pisteet = 0;
+    f.NaytaPelitila(Pelitila::Yksittainen);
+    f.ArvoLauta(f.Taso);
+    f.PeliKaynnissa = 1;
+    if (f.AikarajaPaalla != 0) {
+        f.tmrAika->SetEnabled(true);
+        f.AikaJaljella = f.Aikaraja;
+        f.lblAika->SetCaption(QString::number(f.Aikaraja));
     }
-}
-
-// Ends a single game and gives the buttons back; the caller shows the message.
-void TfrmPomppeli::PeliLoppui() {
-    PeliKaynnissa = 0;
-    btnUusiPeli->setEnabled(true);
-    btnAsetus->setEnabled(true);
-    btnCustomPeli->setText(kYksittainenPeli);
-    tmrAika->SetEnabled(false);
 }
 
 // ---- Taps
 
 void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int Y) {
-    if (PeliKaynnissa == 0 || HiiriAlhaalla == 1)
+    TfrmPomppeli& f = *frmPomppeli;
+    if (f.PeliKaynnissa == 0 || f.HiiriAlhaalla == 1)
         return;
     if (X < 0 || X >= lauta::LaudanKoko || Y < 0 || Y >= lauta::LaudanKoko)
         return;
     const int x = X / lauta::RuudunKoko;
     const int y = Y / lauta::RuudunKoko;
-    if (!SiirtoLaillinen(x, y))
+    if (!f.SiirtoLaillinen(x, y))
         return;
-    lauta::Napauta(Ruudut, x, y, *this);
-    Pisteet = Summa(Pisteet, 1);
-    if (tmrAika->Enabled()) {
-        AikaJaljella = Summa(AikaJaljella, std::int64_t{AikarajanBonus} + 1);
-        naks(frmPomppeli);
+    lauta::Napauta(f.Ruudut, x, y, f);
+    f.Pisteet = Summa(f.Pisteet, 1);
+    if (f.tmrAika->Enabled()) {
+        f.AikaJaljella = Summa(f.AikaJaljella, std::int64_t{f.AikarajanBonus} + 1);
+        f.naks(frmPomppeli);
     }
-    lblScore->SetCaption(QString::number(Pisteet));
-    HiiriAlhaalla = 1;
-    imLauta->Refresh();
+    f.lblScore->SetCaption(QString::number(f.Pisteet));
+    f.HiiriAlhaalla = 1;
+    f.imLauta->Refresh();
 
-    switch (lauta::Laske(Ruudut)) {
-    case lauta::Tilanne::Kesken:
-        break;
-    case lauta::Tilanne::Tyhjennetty:
-        if (SarjaKaynnissa == 1) {
-            PeliKaynnissa = 0;
-            ShowMessage(kOnnistuit);
-            SeuraavaKentta();
-        } else {
-            PeliLoppui();
-            ShowMessage(kOnnistuit);
-        }
-        break;
-    case lauta::Tilanne::Jumissa:
-        if (SarjaKaynnissa == 1) {
-            PeliKaynnissa = 0;
-            SarjaKaynnissa = 0;
-            btnUusiPeli->setText(kUusiPelisarja);
-            btnCustomPeli->setEnabled(true);
-            ShowMessage(kEiSiirtoja);
-            TarkistaEnnatys();
-        } else {
-            PeliLoppui();
-            ShowMessage(kEiSiirtoja);
-        }
-        break;
+    const lauta::Tilanne tilanne = lauta::Laske(f.Ruudut);
+    if (tilanne != lauta::Tilanne::Kesken)
+        f.LautaLoppui(tilanne);
+}
+
+// A tap has cleared the board or left no legal tap. A single game ends before its message; a
+// cleared series board is followed by the next one after it, and a stuck series ends before
+// it and ranks its score after it.
+void TfrmPomppeli::LautaLoppui(lauta::Tilanne tilanne) {
+    TfrmPomppeli& f = *frmPomppeli;
+    const bool tyhjennetty = tilanne == lauta::Tilanne::Tyhjennetty;
+    const QString& viesti = tyhjennetty ? kOnnistuit : kEiSiirtoja;
+    if (f.SarjaKaynnissa == 0) {
+        f.PeliLoppui();
+        ShowMessage(viesti);
+    } else if (tyhjennetty) {
+        f.PeliKaynnissa = 0;
+        ShowMessage(viesti);
+        f.SeuraavaKentta();
+    } else {
+        f.SarjaLoppui();
+        ShowMessage(viesti);
+        f.TarkistaEnnatys();
     }
 }
 
 void TfrmPomppeli::Vapauta(TObject*, TMouseButton, TShiftState, int, int) {
-    HiiriAlhaalla = 0;
+    frmPomppeli->HiiriAlhaalla = 0;
 }
 
 // ---- The countdown
 
+// The countdown stops before the message, so that no tick comes while it is open; the buttons
+// change only when it has been dismissed.
 void TfrmPomppeli::naks(TObject*) {
-    if (AikaJaljella > 0) {
-        --AikaJaljella;
-        lblAika->SetCaption(QString::number(AikaJaljella));
+    TfrmPomppeli& f = *frmPomppeli;
+    if (f.AikaJaljella > 0) {
+        --f.AikaJaljella;
+        f.lblAika->SetCaption(QString::number(f.AikaJaljella));
         return;
     }
-    tmrAika->SetEnabled(false);
+    f.tmrAika->SetEnabled(false);
     ShowMessage(kAikaLoppui);
-    PeliKaynnissa = 0;
-    btnUusiPeli->setEnabled(true);
-    btnAsetus->setEnabled(true);
-    btnCustomPeli->setText(kYksittainenPeli);
+    f.PeliLoppui();
 }
 
 // ---- The other windows
@@ -347,8 +352,12 @@ void TfrmPomppeli::btnHighscoreClick(TObject*) {
     frmHighscore->Show();
 }
 
+void TfrmPomppeli::btnHelpClick(TObject*) {
+    frmHelp->Show();
+}
+
 void TfrmPomppeli::btnAsetusClick(TObject*) {
-    btnCustomPeli->setEnabled(false);
+    frmPomppeli->btnCustomPeli->setEnabled(false);
     frmAsetus->Show();
 }
 

@@ -96,8 +96,13 @@ private:
     void PiirraRuutu(int arvo, int px, int py) override;
     void PaivitaLauta() override;
 
+    enum class Pelitila { EiPelia, Sarja, Yksittainen };
+    void NaytaPelitila(Pelitila tila);
+
     void LataaTulokset();
+    void SarjaLoppui();
     void PeliLoppui();
+    void LautaLoppui(lauta::Tilanne tilanne);
 };
 
 extern TfrmPomppeli* frmPomppeli;

@@ -1,0 +1,72 @@
+// The four settings of a single game in one table: each one's line in the score file, its
+// value at start-up and when there is no file, and the range and large step of the settings
+// window's control. The codec, the main window, the settings window and the tests read them
+// here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace score {
+
+struct GameSettings { // the four single-game settings
+    std::int32_t AikarajaPaalla = 0;
+    std::int32_t Aikaraja = 0;
+    std::int32_t AikarajanBonus = 0;
+    std::int32_t Taso = 0;
+};
+
+constexpr bool operator==(const GameSettings& a, const GameSettings& b) {
+    return a.AikarajaPaalla == b.AikarajaPaalla && a.Aikaraja == b.Aikaraja &&
+           a.AikarajanBonus == b.AikarajanBonus && a.Taso == b.Taso;
+}
+constexpr bool operator!=(const GameSettings& a, const GameSettings& b) {
+    return !(a == b);
+}
+
+} // namespace score
+
+namespace asetukset {
+
+struct Asetus {
+    std::int32_t score::GameSettings::*kentta;
+    // The key of its line in the score file, in Windows-1252 ("\xE4" is the letter a with
+    // diaeresis).
+    std::string_view avain;
+    std::int32_t alussa; // set when the main window is created, before the file is read
+    std::int32_t oletus; // when there is no score file
+    // What the settings window lets the player choose: lowest, highest and the large step of
+    // its scroll bar. A file may bring any 32-bit value.
+    std::int32_t alin;
+    std::int32_t ylin;
+    std::int32_t isoAskel;
+    // A flag: 0 or 1, a check box in the settings window, saved as 1 when not 0.
+    bool lippu;
+};
+
+// In the order of the score file's lines.
+inline constexpr std::array<Asetus, 4> kAsetukset = {{
+    {&score::GameSettings::AikarajaPaalla, "Aikaraja p\xE4\xE4ll\xE4:", 0, 0, 0, 1, 0, true},
+    {&score::GameSettings::Aikaraja, "Aikaraja:", 240, 60, 0, 600, 30, false},
+    {&score::GameSettings::AikarajanBonus, "Aikarajan bonus:", 0, 3, 0, 60, 5, false},
+    {&score::GameSettings::Taso, "Taso:", 0, 60, 15, 250, 15, false},
+}};
+
+inline constexpr const Asetus& kAikarajaPaalla = kAsetukset[0];
+inline constexpr const Asetus& kAikaraja = kAsetukset[1];
+inline constexpr const Asetus& kAikarajanBonus = kAsetukset[2];
+inline constexpr const Asetus& kTaso = kAsetukset[3];
+
+// The four values that the given column of the table holds, e.g. Arvot(&Asetus::oletus).
+constexpr score::GameSettings Arvot(std::int32_t Asetus::*sarake) {
+    score::GameSettings arvot;
+    for (const Asetus& asetus : kAsetukset)
+        arvot.*asetus.kentta = asetus.*sarake;
+    return arvot;
+}
+
+inline constexpr score::GameSettings kAlussa = Arvot(&Asetus::alussa);
+inline constexpr score::GameSettings kOletukset = Arvot(&Asetus::oletus);
+
+} // namespace asetukset
