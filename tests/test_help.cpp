@@ -345,7 +345,17 @@ TEST_F(HelpWindow, CaptionsStandInTheirFontsAndColoursOnTheWindowColour) {
     for (const Caption& c : captions) {
         const QString text = QString::fromUtf8(c.text);
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.label->pos(), c.topLeft);
+        if (c.label == frmHelp->Label3) {
+            // Wider in the found face, it keeps off the window's edge by moving left, no more
+            // than that needs.
+            EXPECT_EQ(c.label->y(), c.topLeft.y());
+            EXPECT_LE(c.label->geometry().right() + 1, frmHelp->width() - 8) << "off the edge";
+            EXPECT_TRUE(c.label->x() == c.topLeft.x() ||
+                        c.label->geometry().right() + 1 == frmHelp->width() - 8)
+                << "moved only as far as needed: " << c.label->x();
+        } else {
+            EXPECT_EQ(c.label->pos(), c.topLeft);
+        }
         EXPECT_EQ(c.label->Caption(), text);
         EXPECT_EQ(c.label->font().family(), QString::fromLatin1(c.family));
         EXPECT_EQ(c.label->font().pixelSize(), c.pixelSize);

@@ -4,6 +4,8 @@
 #include "windows/PomppeliMain.h"
 #include "windows/Tyyli.h"
 
+#include <algorithm>
+
 TfrmAsetus* frmAsetus = nullptr;
 
 void TfrmAsetus::BuildLayout() {
@@ -36,6 +38,10 @@ void TfrmAsetus::BuildLayout() {
         label->AutoSize();
 
     cbAikaraja = new TCheckBox(this, {24, 24, 97, 17}, QStringLiteral("Aikaraja"), clPanelColour);
+    // The designed height cuts the descender of the "j" in a found font: the box grows to the
+    // font's height, as much up as down, so that its caption stays where it was designed.
+    const int kasvu = std::max(0, cbAikaraja->fontMetrics().height() - cbAikaraja->height());
+    cbAikaraja->setGeometry(cbAikaraja->geometry().adjusted(0, -kasvu / 2, 0, kasvu - kasvu / 2));
     scrlAika = new TScrollBar(this, {72, 88, 257, 16}, 0, 600, 1, 30);
     scrlTaso = new TScrollBar(this, {72, 224, 257, 16}, 15, 250, 1, 15);
     scrlLisaaika = new TScrollBar(this, {72, 144, 257, 16}, 0, 60, 1, 5);
