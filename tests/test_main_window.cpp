@@ -102,15 +102,14 @@ TEST_F(MainWindow, ComponentsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(f->lblOtsake1->font().pixelSize(), 37);
     EXPECT_EQ(f->lblOtsake2->Caption(), QStringLiteral("Aikaa:"));
     EXPECT_EQ(f->lblOtsake2->pos(), QPoint(208, 16));
-    // A number keeps the designed gap after its heading (6 and 3 pixels), moving right by as
-    // much as the heading grew in the found font, and no further.
-    for (const auto& [heading, number, designedLeft, designedGap] :
-         {std::tuple{f->lblOtsake1, f->lblScore, 136, 6},
-          std::tuple{f->lblOtsake2, f->lblAika, 304, 3}}) {
+    // A number stands at its designed place, or as far right as its heading in the found
+    // font needs to leave the design's gap of 6 pixels after "Pisteitä:", and no further.
+    for (const auto& [heading, number, designedLeft] :
+         {std::tuple{f->lblOtsake1, f->lblScore, 136},
+          std::tuple{f->lblOtsake2, f->lblAika, 304}}) {
         SCOPED_TRACE(heading->Caption().toStdString());
         EXPECT_EQ(number->y(), 16);
-        EXPECT_EQ(number->x(),
-                  std::max(designedLeft, heading->x() + heading->width() + designedGap));
+        EXPECT_EQ(number->x(), std::max(designedLeft, heading->x() + heading->width() + 6));
         EXPECT_EQ(number->font().pixelSize(), 37);
     }
     EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("0"));

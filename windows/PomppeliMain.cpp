@@ -12,8 +12,8 @@
 #include "windows/Tyyli.h"
 
 #include <algorithm>
-#include <utility>
 #include <limits>
+#include <utility>
 
 TfrmPomppeli* frmPomppeli = nullptr;
 
@@ -59,11 +59,12 @@ void TfrmPomppeli::BuildLayout() {
         new TLabel(this, {208, 16, 93, 42}, QStringLiteral("Aikaa:"), labelFont, clPanelColour);
     lblAika = new TLabel(this, {304, 16, 73, 42}, QStringLiteral("0"), labelFont, clPanelColour);
     // The headings never change; sized to their text in the font found here, none is cut off.
-    // Each number moves right by as much as its heading grew, keeping the designed gap.
+    // A number moves right where its heading has grown into it, to the gap that the design
+    // leaves after "Pisteitä:".
+    constexpr int kValiNumeroon = 6;
     for (auto [otsake, luku] : {std::pair{lblOtsake1, lblScore}, std::pair{lblOtsake2, lblAika}}) {
-        const int suunniteltu = otsake->width();
         otsake->AutoSize();
-        luku->move(luku->x() + std::max(0, otsake->width() - suunniteltu), luku->y());
+        luku->move(std::max(luku->x(), otsake->x() + otsake->width() + kValiNumeroon), luku->y());
     }
 
     btnUusiPeli = new TButton(this, {400, 8, 161, 41}, QStringLiteral("Uusi pelisarja"));
