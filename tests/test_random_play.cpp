@@ -289,7 +289,7 @@ protected:
         // Now and then the file is replaced by one whose top ten is low and holds ties, so that
         // series tie with rows above the tenth too.
         Snapshot expected = last;
-        if (!lost && Draw(3) == 0) {
+        if (!lost && Draw(2) == 0) {
             expected.scores = {150, 120, 90, 90, 75, 60, 45, 45, 30, 15};
             score::ScoreTable table{last.names, expected.scores};
             const score::GameSettings settings{last.aikarajaPaalla, last.aikaraja, last.bonus,
@@ -573,6 +573,18 @@ protected:
             const auto [name, key] = Pick(kEditKeys);
             return {Kind::Quiet, std::string("key ") + name + " in the name box",
                     [box, key] { QTest::keyClick(box, key); }};
+        }
+        if (Chance(8)) {
+            // Tab from the name box to OK, and Space or Enter on it.
+            const bool space = Chance(50);
+            return {Kind::AnyKey,
+                    std::string("Tab and ") + (space ? "Space" : "Return") + " in the name window",
+                    [box, space] {
+                        QTest::keyClick(box, Qt::Key_Tab);
+                        QWidget* focus = frmNewscore->focusWidget();
+                        QTest::keyClick(focus ? focus : box,
+                                        space ? Qt::Key_Space : Qt::Key_Return);
+                    }};
         }
         if (Chance(5))
             return {Kind::Quiet, "select all in the name box",

@@ -374,8 +374,8 @@ void TfrmPomppeli::LautaPainettu(TObject* Sender, TMouseButton Button, TShiftSta
     NapautaLautaa(Sender, Button, Shift, X, Y);
 }
 
-// Only shows the cursor where it is: a key never taps or moves a cell that the player cannot
-// see marked.
+// While the cursor is hidden the first key only shows it: no key taps or leaves a cell that
+// the player cannot see marked.
 void TfrmPomppeli::LautaNappain(TObject*, int& Key, TShiftState Shift, bool Toisto) {
     if (Shift.keys & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return;
