@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTest>
 
 #include <algorithm>
@@ -262,8 +263,13 @@ TEST_F(MainWindow, VersionBoxOpensOnALeftClickOfTheIconOnly) {
     MessageBoxCloser boxes;
     QTest::mouseClick(frmPomppeli->Image2, Qt::RightButton, {}, {10, 10});
     EXPECT_TRUE(boxes.texts.isEmpty());
+    QFont boxFont;
+    boxes.onBox = [&](QMessageBox* box) { boxFont = box->font(); };
     QTest::mouseClick(frmPomppeli->Image2, Qt::LeftButton, {}, {10, 10});
     ASSERT_EQ(boxes.texts.size(), 1);
+    // The box speaks in the windows' font, not in the smaller one of the toolkit.
+    EXPECT_EQ(boxFont.family(), frmPomppeli->font().family());
+    EXPECT_EQ(boxFont.pixelSize(), frmPomppeli->font().pixelSize());
     EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Hehkuvainen HurjaPomppeli -peli 1.0")));
     EXPECT_EQ(boxes.titles[0], QStringLiteral("Hehkuvainen HurjaPomppeli -peli"));
 }

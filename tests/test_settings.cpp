@@ -14,6 +14,7 @@
 #include <QStyleOption>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <climits>
 #include <optional>
@@ -732,6 +733,26 @@ TEST_F(SettingsWindow, MouseOnArrowsTroughAndThumbWritesThrough) {
     EXPECT_EQ(bar->Position(), 600);
     EXPECT_LT(heldAt, 600);
     EXPECT_GE(runs.size(), 2);
+}
+
+// A notch of the wheel over a bar is one small change, written through like an arrow's.
+TEST_F(SettingsWindow, AWheelNotchOverABarIsOneStep) {
+    OpenSettings();
+    for (TScrollBar* bar : {frmAsetus->scrlAika, frmAsetus->scrlTaso, frmAsetus->scrlLisaaika}) {
+        const int start = bar->Position();
+        for (const auto& [delta, moved] : {std::pair{-120, 1}, std::pair{120, -1}}) {
+            runs.clear();
+            const int before = bar->Position();
+            const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+            QWheelEvent wheel(at, bar->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+            EXPECT_EQ(bar->Position(), before + moved);
+            EXPECT_EQ(runs.size(), 1);
+        }
+        EXPECT_EQ(bar->Position(), start);
+    }
+    EXPECT_EQ(frmPomppeli->Taso, frmAsetus->scrlTaso->Position());
 }
 
 // ---- The check box
