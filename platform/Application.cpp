@@ -3,7 +3,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
+
+#include <algorithm>
 
 TApplication* Application = nullptr;
 
@@ -72,6 +76,17 @@ void TApplication::ShowException(const std::exception_ptr& failure) {
 
 void TApplication::SetUnknownFailureText(const QString& text) {
     UnknownFailureText() = text;
+}
+
+bool TApplication::LoadQtTranslation(const QString& name) {
+    if (std::find(translations_.begin(), translations_.end(), name) != translations_.end())
+        return true;
+    auto translator = std::make_unique<QTranslator>(this);
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installTranslator(translator.release());
+    translations_.push_back(name);
+    return true;
 }
 
 void CallHandler(const std::function<void()>& handler) {

@@ -49,6 +49,11 @@ public:
     // The text of the error box for a failure that carries no message of its own.
     static void SetUnknownFailureText(const QString& text);
 
+    // Installs Qt's own translation `name` (such as "qtbase_fi") from Qt's translations folder,
+    // whatever the locale: the texts that Qt's widgets show themselves, in their menus and
+    // buttons. Once per name; false where the file cannot be loaded.
+    bool LoadQtTranslation(const QString& name);
+
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
@@ -59,6 +64,7 @@ private:
     void Adopt(TForm* form, std::function<void()> clearReference);
 
     std::vector<Created> forms_;
+    std::vector<QString> translations_;
     QString title_;
     TForm* mainForm_ = nullptr;
 };

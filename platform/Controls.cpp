@@ -2,9 +2,15 @@
 
 #include "platform/Colors.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
+#include <QValidator>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +23,64 @@ void SetTabOrder(std::initializer_list<QWidget*> order) {
             QWidget::setTabOrder(const_cast<QWidget*>(previous), widget);
         previous = widget;
     }
+}
+
+// ---- What screen readers are told
+
+namespace {
+
+constexpr char kAccessibleValue[] = "accessibleValue";
+
+// Labels, pictures and paint boxes draw themselves, so Qt knows nothing to tell of them but
+// their names; this tells their roles, and their values where they have one.
+class DrawnControl : public QAccessibleWidget {
+public:
+    DrawnControl(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const QVariant value = widget()->property(kAccessibleValue);
+        const auto* label = dynamic_cast<const TLabel*>(widget());
+        if (kind == QAccessible::Name && label && widget()->accessibleName().isEmpty())
+            return label->Caption();
+        if (kind == QAccessible::Value)
+            return value.isValid() ? value.toString() : label ? label->Caption() : QString();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* DrawnControls(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (dynamic_cast<TLabel*>(widget))
+        return new DrawnControl(widget, QAccessible::StaticText);
+    if (dynamic_cast<TImage*>(widget))
+        return new DrawnControl(widget, QAccessible::Graphic);
+    if (dynamic_cast<TPaintBox*>(widget))
+        return new DrawnControl(widget, QAccessible::List);
+    return nullptr;
+}
+
+void InstallDrawnControls() {
+    static const bool installed = [] {
+        QAccessible::installFactory(DrawnControls);
+        return true;
+    }();
+    (void)installed;
+}
+
+void TellValueChanged(QWidget* control, const QString& value) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(control, value);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void SetAccessibleValue(QWidget* control, const QString& value) {
+    if (control->property(kAccessibleValue).toString() == value)
+        return;
+    control->setProperty(kAccessibleValue, value);
+    TellValueChanged(control, value);
 }
 
 namespace {
@@ -54,6 +118,12 @@ TButton::TButton(QWidget* parent, const QRect& bounds, const QString& caption)
     });
 }
 
+void TButton::SetShortcut(const QKeySequence& key) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { click(); });
+}
+
 void TButton::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         click();
@@ -71,11 +141,14 @@ TLabel::TLabel(QWidget* parent, const QRect& bounds, const QString& caption, con
     QWidget::setFont(font);
     setGeometry(bounds);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallDrawnControls();
 }
 
 void TLabel::SetCaption(const QString& caption) {
     caption_ = caption;
     AutoSize();
+    if (!property(kAccessibleValue).isValid())
+        TellValueChanged(this, caption);
 }
 
 void TLabel::SetFontColor(const QColor& color) {
@@ -183,10 +256,19 @@ TImage::TImage(QWidget* parent, const QPoint& topLeft, const QImage& picture)
     : QWidget(parent), picture_(picture) {
     setGeometry(QRect(topLeft, picture.deviceIndependentSize().toSize()));
     setAttribute(Qt::WA_OpaquePaintEvent, !picture.hasAlphaChannel());
+    InstallDrawnControls();
 }
 
 void TImage::Refresh() {
     repaint();
+}
+
+void TImage::SetFrame(const QRect& frame) {
+    if (frame == frame_)
+        return;
+    update(frame_);
+    frame_ = frame;
+    update(frame_);
 }
 
 void TImage::paintEvent(QPaintEvent*) {
@@ -194,6 +276,65 @@ void TImage::paintEvent(QPaintEvent*) {
     // Only a screen scaled by a fraction (1.5) resamples the picture; at 1 and 2 it is copied.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QPoint(0, 0), picture_);
+    if (frame_.isEmpty())
+        return;
+    // Black inside white, two pixels each: it stands out on light and dark pictures alike.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const auto ring = [&painter](const QRect& outer, int width, const QColor& colour) {
+        painter.fillRect(outer.x(), outer.y(), outer.width(), width, colour);
+        painter.fillRect(outer.x(), outer.bottom() - width + 1, outer.width(), width, colour);
+        painter.fillRect(outer.x(), outer.y(), width, outer.height(), colour);
+        painter.fillRect(outer.right() - width + 1, outer.y(), width, outer.height(), colour);
+    };
+    ring(frame_, 2, Qt::white);
+    ring(frame_.adjusted(2, 2, -2, -2), 2, Qt::black);
+}
+
+bool TImage::event(QEvent* event) {
+    if (event->type() == QEvent::WindowBlocked)
+        ReleaseHeldButtons();
+    return QWidget::event(event);
+}
+
+void TImage::ReleaseHeldButtons() {
+    leftCaptured_ = false;
+    leftPressInside_ = false;
+    Qt::MouseButtons stillHeld = held_;
+    held_ = {};
+    for (unsigned bit = Qt::LeftButton; bit <= Qt::MaxMouseButton; bit <<= 1) {
+        const auto button = static_cast<Qt::MouseButton>(bit);
+        if (!(stillHeld & button))
+            continue;
+        stillHeld &= ~Qt::MouseButtons(button);
+        ReportMouseUp(button, stillHeld, QGuiApplication::keyboardModifiers(), lastPosition_);
+    }
+}
+
+void TImage::ReportMouseUp(Qt::MouseButton button, Qt::MouseButtons stillHeld,
+                           Qt::KeyboardModifiers keys, const QPoint& position) {
+    if (OnMouseUp)
+        CallHandler([&] {
+            OnMouseUp(this, ButtonOf(button), {keys, stillHeld}, position.x(), position.y());
+        });
+}
+
+void TImage::focusInEvent(QFocusEvent* event) {
+    if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) &&
+        OnKeyFocus)
+        CallHandler([this] { OnKeyFocus(this); });
+}
+
+void TImage::keyPressEvent(QKeyEvent* event) {
+    int key = event->key();
+    if (OnKeyDown)
+        CallHandler([&] {
+            OnKeyDown(this, key, {event->modifiers(), QGuiApplication::mouseButtons()},
+                      event->isAutoRepeat());
+        });
+    if (key == 0)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 bool TImage::Reportable(const QPoint& position) const {
@@ -210,6 +351,8 @@ void TImage::mousePressEvent(QMouseEvent* event) {
         leftCaptured_ = true;
         leftPressInside_ = rect().contains(position);
     }
+    held_ = (held_ & event->buttons()) | event->button();
+    lastPosition_ = position;
     if (OnMouseDown)
         CallHandler([&] {
             OnMouseDown(this, ButtonOf(event->button()), {event->modifiers(), event->buttons()},
@@ -223,6 +366,7 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
+    held_ &= ~Qt::MouseButtons(event->button());
     if (!Reportable(position))
         return;
     const bool leftClick =
@@ -231,11 +375,8 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
         leftCaptured_ = false;
         leftPressInside_ = false;
     }
-    if (OnMouseUp)
-        CallHandler([&] {
-            OnMouseUp(this, ButtonOf(event->button()), {event->modifiers(), event->buttons()},
-                      position.x(), position.y());
-        });
+    lastPosition_ = position;
+    ReportMouseUp(event->button(), event->buttons(), event->modifiers(), position);
     if (leftClick && OnClick)
         CallHandler([this] { OnClick(this); });
 }
@@ -269,6 +410,7 @@ TScrollBar::TScrollBar(QWidget* parent, const QRect& bounds, int min, int max, i
     setSingleStep(smallChange);
     setPageStep(largeChange);
     setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::PreventContextMenu);
     connect(this, &QScrollBar::valueChanged, this, [this] {
         if (OnChange)
             CallHandler([this] { OnChange(this); });
@@ -308,6 +450,26 @@ void TScrollBar::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+void TScrollBar::wheelEvent(QWheelEvent* event) {
+    const QPoint angle = event->angleDelta();
+    wheelAngle_ += std::abs(angle.y()) >= std::abs(angle.x()) ? angle.y() : angle.x();
+    constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+    for (; wheelAngle_ >= kNotch; wheelAngle_ -= kNotch)
+        triggerAction(SliderSingleStepSub);
+    for (; wheelAngle_ <= -kNotch; wheelAngle_ += kNotch)
+        triggerAction(SliderSingleStepAdd);
+    event->accept();
+}
+
+void TScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+}
+
 TCheckBox::TCheckBox(QWidget* parent, const QRect& bounds, const QString& caption,
                      int backgroundColour)
     : QCheckBox(caption, parent) {
@@ -326,6 +488,49 @@ TEdit::TEdit(QWidget* parent, const QRect& bounds, const QString& text, int maxL
     setMaxLength(maxLength);
     setText(text);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+namespace {
+
+// Leaves out of every edit the characters that the box does not take.
+class CharFilter : public QValidator {
+public:
+    CharFilter(QObject* parent, std::function<bool(char32_t)> accepts)
+        : QValidator(parent), accepts_(std::move(accepts)) {}
+
+    // Half of a surrogate pair, which a full box may leave of a pasted character, is no
+    // character and never taken.
+    State validate(QString& input, int& position) const override {
+        QString kept;
+        int keptBeforeCursor = 0;
+        for (int at = 0; at < input.size();) {
+            const bool pair = at + 1 < input.size() && input.at(at).isHighSurrogate() &&
+                              input.at(at + 1).isLowSurrogate();
+            const int width = pair ? 2 : 1;
+            const char32_t character = pair ? QChar::surrogateToUcs4(input.at(at), input.at(at + 1))
+                                            : input.at(at).unicode();
+            if (!QChar::isSurrogate(character) && accepts_(character)) {
+                kept += input.mid(at, width);
+                if (at < position)
+                    keptBeforeCursor += width;
+            }
+            at += width;
+        }
+        if (kept.size() != input.size()) {
+            input = kept;
+            position = keptBeforeCursor;
+        }
+        return Acceptable;
+    }
+
+private:
+    std::function<bool(char32_t)> accepts_;
+};
+
+} // namespace
+
+void TEdit::SetCharFilter(std::function<bool(char32_t)> accepts) {
+    setValidator(new CharFilter(this, std::move(accepts)));
 }
 
 TMemo::TMemo(QWidget* parent, const QRect& bounds, const QStringList& lines)
@@ -349,6 +554,7 @@ TMemo::TMemo(QWidget* parent, const QRect& bounds, const QStringList& lines)
 
 TPaintBox::TPaintBox(QWidget* parent, const QRect& bounds) : QWidget(parent) {
     setGeometry(bounds);
+    InstallDrawnControls();
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {

@@ -2,9 +2,11 @@
 
 #include "platform/Events.h"
 
+#include <functional>
 #include <initializer_list>
 #include <QCheckBox>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,11 +20,18 @@ class QPainter;
 // Sets the keyboard's tab order to the order of the list.
 void SetTabOrder(std::initializer_list<QWidget*> order);
 
+// What a screen reader tells as the control's value, beside its accessible name: for a label
+// its caption unless this is set, for other controls nothing unless this is set.
+void SetAccessibleValue(QWidget* control, const QString& value);
+
 // A push button. A click comes from the mouse or, while it has the focus, from the space
 // bar, Enter or Return. A disabled button produces no clicks.
 class TButton : public QPushButton {
 public:
     TButton(QWidget* parent, const QRect& bounds, const QString& caption);
+    // A key that clicks the button anywhere in its window, without changing its caption. A
+    // disabled button ignores it too.
+    void SetShortcut(const QKeySequence& key);
     TNotifyEvent OnClick;
 
 protected:
@@ -95,6 +104,11 @@ private:
 // press captures the mouse until the left button is released: meanwhile the other buttons'
 // presses and releases are reported wherever the pointer is, so their positions may lie
 // outside the picture. Without that capture only events over the picture are reported.
+// When a modal box opens while buttons whose presses were reported are still held, their
+// releases are reported at once, with the last reported position: the box takes the mouse,
+// so the real releases would never arrive.
+//
+// A frame can be drawn over the picture, to mark a part of it; it never changes the picture.
 class TImage : public QWidget {
 public:
     TImage(QWidget* parent, const QPoint& topLeft, const QImage& picture);
@@ -104,23 +118,43 @@ public:
     // Repaints the control now, before returning.
     void Refresh();
 
+    // The marked rectangle in pixels of the picture; an empty one hides the frame.
+    void SetFrame(const QRect& frame);
+    QRect Frame() const { return frame_; }
+
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     // A left press followed by the left release over the control.
     TNotifyEvent OnClick;
+    // Keys pressed while the control has the focus; those that the handler leaves go on to
+    // the window.
+    TKeyEvent OnKeyDown;
+    // The focus came to the control by Tab or Shift+Tab.
+    TNotifyEvent OnKeyFocus;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Taking and losing the focus shows nothing of its own, so it repaints nothing.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent*) override {}
 
 private:
     bool Reportable(const QPoint& position) const;
+    void ReportMouseUp(Qt::MouseButton button, Qt::MouseButtons stillHeld,
+                       Qt::KeyboardModifiers keys, const QPoint& position);
+    void ReleaseHeldButtons();
 
     QImage picture_;
+    QRect frame_;
     bool leftCaptured_ = false;
     bool leftPressInside_ = false;
+    Qt::MouseButtons held_;
+    QPoint lastPosition_;
 };
 
 // A timer ticking once per interval while it is enabled. Enabling it while it is enabled
@@ -143,7 +177,9 @@ private:
 
 // A horizontal scroll bar. Setting its position clamps the value into [Min, Max]; OnChange
 // runs, inside the assignment, only when the position really changes. The player's moves
-// (arrows, trough, Page Up/Down, Home/End, dragging) take the same path.
+// (arrows, trough, Page Up/Down, Home/End, dragging, one small change per notch of the wheel)
+// take the same path. A dotted frame marks the bar that has the keyboard focus. It has no
+// context menu.
 class TScrollBar : public QScrollBar {
 public:
     TScrollBar(QWidget* parent, const QRect& bounds, int min, int max, int smallChange,
@@ -156,6 +192,12 @@ public:
 protected:
     // Left, Up and Page Up move towards Min; Right, Down and Page Down towards Max.
     void keyPressEvent(QKeyEvent* event) override;
+    // Turning the wheel away from the player moves towards Min, as Up does.
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int wheelAngle_ = 0; // what a fine-stepped wheel has turned short of a whole notch
 };
 
 // A two-state check box on an opaque background. Setting its state runs OnClick, inside
@@ -173,6 +215,10 @@ public:
 class TEdit : public QLineEdit {
 public:
     TEdit(QWidget* parent, const QRect& bounds, const QString& text, int maxLength);
+    // Only characters for which `accepts` holds can be typed, pasted or dropped in; the
+    // others are left out of what comes in, and the rest of it goes in. Text given by
+    // setText() is not filtered.
+    void SetCharFilter(std::function<bool(char32_t)> accepts);
 };
 
 // A multi-line text box that only shows its lines: disabled, word-wrapped, no scroll bars.

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
+
+// The font of the text and the button of every box from now on; without it, the
+// application's font.
+void SetMessageFont(const QFont& font);
 
 // A modal box with one OK button and the application title as its caption, centred on the
 // screen. It returns when the player dismisses it. While it is open the program's other

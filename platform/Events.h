@@ -26,3 +26,7 @@ struct TShiftState {
 
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+
+// A key pressed on a control: Key is Qt's key code, and a handler that takes the key sets it
+// to 0. Repeat tells a key that the keyboard repeats while it is held.
+using TKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift, bool Repeat)>;

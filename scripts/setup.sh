@@ -9,7 +9,7 @@ BUILD="$ROOT/build"
 PACKAGES=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libbenchmark-dev
-    fonts-liberation fonts-dejavu-core
+    fonts-liberation fonts-dejavu-core qt6-translations-l10n
     clang libclang-rt-14-dev
     xvfb xauth
     desktop-file-utils appstream dpkg-dev file lintian man-db

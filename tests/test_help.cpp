@@ -11,6 +11,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QTest>
 #include <QTextBlock>
@@ -345,7 +346,17 @@ TEST_F(HelpWindow, CaptionsStandInTheirFontsAndColoursOnTheWindowColour) {
     for (const Caption& c : captions) {
         const QString text = QString::fromUtf8(c.text);
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.label->pos(), c.topLeft);
+        if (c.label == frmHelp->Label3) {
+            // Wider in the found face, it keeps off the window's edge by moving left, no more
+            // than that needs.
+            EXPECT_EQ(c.label->y(), c.topLeft.y());
+            EXPECT_LE(c.label->geometry().right() + 1, frmHelp->width() - 8) << "off the edge";
+            EXPECT_TRUE(c.label->x() == c.topLeft.x() ||
+                        c.label->geometry().right() + 1 == frmHelp->width() - 8)
+                << "moved only as far as needed: " << c.label->x();
+        } else {
+            EXPECT_EQ(c.label->pos(), c.topLeft);
+        }
         EXPECT_EQ(c.label->Caption(), text);
         EXPECT_EQ(c.label->font().family(), QString::fromLatin1(c.family));
         EXPECT_EQ(c.label->font().pixelSize(), c.pixelSize);
@@ -360,6 +371,29 @@ TEST_F(HelpWindow, CaptionsStandInTheirFontsAndColoursOnTheWindowColour) {
         EXPECT_LE(c.label->x() + ink.right(), frmHelp->width()) << "the window cuts the text";
         EXPECT_TRUE(HasInk(window, c.label->geometry(), c.colour)) << "the caption shows";
     }
+}
+
+// A screen reader tells what each picture of the illustrations shows.
+TEST_F(HelpWindow, PicturesTellWhatTheyShow) {
+    const struct {
+        TImage* image;
+        const char* name;
+    } cases[] = {
+        {frmHelp->Image1, "Tyhjä ruutu"},
+        {frmHelp->Image2, "Ruutu, 4"},
+        {frmHelp->Image5, "Napautettava ruutu, 1"},
+        {frmHelp->Image17, "Ruutu, 6"},
+        {frmHelp->Image19, "Nuoli"},
+        {frmHelp->Image38, "Nuoli"},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(c.image);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->role(), QAccessible::Graphic);
+        EXPECT_EQ(picture->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(frmHelp->lblX)->text(QAccessible::Name),
+              QStringLiteral("Laiton siirto"));
 }
 
 TEST_F(HelpWindow, OnlyTheOkButtonTakesTheFocus) {

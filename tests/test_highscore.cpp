@@ -11,7 +11,10 @@
 #include "windows/Tyyli.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <QAccessible>
+#include <QMenu>
 #include <QPaintEngine>
 #include <QTest>
 #include <string>
@@ -40,9 +43,10 @@ std::string NameBytes(const NameBuffer& buffer) {
 
 // Sends each character as a key press and release carrying that text, the way a keyboard
 // layout delivers letters that have no key code of their own.
+// One key per character, a character beyond 16 bits (a smiley) included.
 void Type(QWidget* widget, const QString& text) {
-    for (const QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+    for (const char32_t character : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&character, 1),
                             Qt::NoModifier);
 }
 
@@ -191,8 +195,16 @@ const NameCase kNameCases[] = {
      "\xC4ij\xE4 \xD6ljy", QStringLiteral("Äijä Öljy")},
     {"the code's own letters", QStringLiteral("€ Šš „Œ“"), true, QStringLiteral("€ Šš „Œ“"),
      "\x80 \x8A\x9A \x84\x8C\x93", QStringLiteral("€ Šš „Œ“")},
-    {"letters the code cannot hold", QStringLiteral("Ωmega 漢"), true, QStringLiteral("Ωmega 漢"),
-     "?mega ?", QStringLiteral("?mega ?")},
+    // What the code cannot hold is not typed in, so the box shows what is stored.
+    {"letters the code cannot hold", QStringLiteral("Ωmega 漢"), true, QStringLiteral("mega "),
+     "mega ", QStringLiteral("mega ")},
+    {"a smiley and a control character", QStringLiteral("Ω€\U0001F600a\tb"), true,
+     QStringLiteral("€ab"),
+     "\x80"
+     "ab",
+     QStringLiteral("€ab")},
+    {"a question mark is a character of its own", QStringLiteral("?¿"), true, QStringLiteral("?¿"),
+     "?\xBF", QStringLiteral("?¿")},
 };
 
 TEST_F(TopTen, OkStoresTheTypedNameLiterallyAndKeepsTheBytesBehindIt) {
@@ -219,6 +231,34 @@ TEST_F(TopTen, OkStoresTheTypedNameLiterallyAndKeepsTheBytesBehindIt) {
         EXPECT_EQ(score::NameText(stored), c.listed);
         frmHighscore->Close();
     }
+}
+
+// A pasted name loses what the code cannot hold; nineteen smileys and more take no room.
+TEST_F(TopTen, APastedNameKeepsOnlyWhatTheCodeHolds) {
+    SetTable(kSteps);
+    EndSeries(50);
+    ASSERT_TRUE(frmNewscore->isVisible());
+    TEdit* box = frmNewscore->edNimi;
+    box->selectAll();
+    box->insert(QStringLiteral("Ωmega 😀 Öljy"));
+    EXPECT_EQ(box->text(), QStringLiteral("mega  Öljy"));
+    box->end(false);
+    box->insert(QStringLiteral("1234567890"));
+    EXPECT_EQ(box->text(), QStringLiteral("mega  Öljy1234567890").left(20));
+    PressOk();
+    EXPECT_EQ(NameBytes(*main().ParhaatNimet[5]), "mega  \xD6ljy123456789");
+}
+
+// Qt's own menu of the name box speaks Finnish whatever the locale.
+TEST_F(TopTen, TheNameBoxMenuIsInFinnish) {
+    std::unique_ptr<QMenu> menu(frmNewscore->edNimi->createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Kumoa"))) << texts.join(", ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Valitse kaikki")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("&Undo")));
 }
 
 TEST_F(TopTen, TheEditBoxTakesTwentyCharactersAndTypingReplacesTheSuggestion) {
@@ -487,6 +527,28 @@ TEST_F(TopTen, AListThatIsOpenAlreadyIsRedrawnAfterOk) {
     };
     ProcessEvents();
     EXPECT_TRUE(repainted);
+}
+
+// A screen reader reads the list as drawn: ten rows of name and score, best first, the new
+// row among them once it is entered.
+TEST_F(TopTen, AScreenReaderReadsTheTenRows) {
+    SetTable(kSteps);
+    EndSeries(100);
+    QTest::keyClick(frmNewscore->edNimi, Qt::Key_A, Qt::ControlModifier);
+    Type(frmNewscore->edNimi, QStringLiteral("Äijä"));
+    PressOk();
+    ProcessEvents();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(frmHighscore->pbNimilista);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Parhaat pelisarjat"));
+    const QStringList rows = list->text(QAccessible::Value).split(QLatin1Char('\n'));
+    ASSERT_EQ(rows.size(), score::kRows);
+    const int rank = main().Sija;
+    EXPECT_EQ(rows[rank], QStringLiteral("Äijä, 100"));
+    for (int i = 0; i < score::kRows; ++i)
+        EXPECT_EQ(rows[i], score::NameText(*main().ParhaatNimet[i]) + ", " +
+                               QString::number(main().ParhaatPisteet[i]))
+            << i;
 }
 
 TEST_F(TopTen, TheListSurvivesTheBuffersBeingReleasedOnTheWayOut) {

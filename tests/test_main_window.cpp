@@ -10,8 +10,15 @@
 #include "windows/PomppeliNewscore.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTest>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -68,7 +75,6 @@ TEST_F(MainWindow, ComponentsStandWhereTheLayoutPutsThem) {
         {f->Image2, {528, 416, 32, 32}, {}, 0},
         {f->Shape2, {8, 4, 377, 61}, {}, 0},
         {f->Bevel2, {8, 4, 377, 61}, {}, 0},
-        {f->lblScore, {136, 16, 73, 42}, QStringLiteral("0"), 37},
         {f->btnUusiPeli, {400, 8, 161, 41}, QStringLiteral("Uusi pelisarja"), 16},
         {f->btnCustomPeli, {400, 64, 161, 41}, QStringLiteral("Yksittäinen peli"), 16},
         {f->btnUlos, {400, 288, 161, 41}, QStringLiteral("Ulos"), 16},
@@ -97,7 +103,17 @@ TEST_F(MainWindow, ComponentsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(f->lblOtsake1->font().pixelSize(), 37);
     EXPECT_EQ(f->lblOtsake2->Caption(), QStringLiteral("Aikaa:"));
     EXPECT_EQ(f->lblOtsake2->pos(), QPoint(208, 16));
-    EXPECT_EQ(f->lblAika->pos(), QPoint(304, 16));
+    // A number stands at its designed place, or as far right as its heading in the found
+    // font needs to leave the design's gap of 6 pixels after "Pisteitä:", and no further.
+    for (const auto& [heading, number, designedLeft] :
+         {std::tuple{f->lblOtsake1, f->lblScore, 136},
+          std::tuple{f->lblOtsake2, f->lblAika, 304}}) {
+        SCOPED_TRACE(heading->Caption().toStdString());
+        EXPECT_EQ(number->y(), 16);
+        EXPECT_EQ(number->x(), std::max(designedLeft, heading->x() + heading->width() + 6));
+        EXPECT_EQ(number->font().pixelSize(), 37);
+    }
+    EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("0"));
     EXPECT_EQ(f->lblOtsake2->FontColor(), QColor(128, 128, 128));
     EXPECT_EQ(f->lblAika->FontColor(), QColor(128, 128, 128));
     EXPECT_EQ(f->ilKivet->Count(), 11);
@@ -120,12 +136,107 @@ TEST_F(MainWindow, LaterComponentsLieOverEarlierOnesAndButtonsOverAll) {
 TEST_F(MainWindow, TabOrderIsNotTheOrderOnScreen) {
     TfrmPomppeli* f = frmPomppeli;
     const std::vector<QWidget*> expected = {f->btnUusiPeli, f->btnCustomPeli, f->btnUlos,
-                                            f->btnHelp,     f->btnHighscore,  f->btnAsetus};
+                                            f->btnHelp,     f->btnHighscore,  f->btnAsetus,
+                                            f->imLauta};
     for (size_t i = 0; i < expected.size(); ++i) {
         QWidget* next = expected[i]->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus)
             next = next->nextInFocusChain();
         EXPECT_EQ(next, expected[(i + 1) % expected.size()]) << i;
+    }
+}
+
+// The last column of ink of a label's caption, or the first, in the window's coordinates.
+int InkEdge(TLabel* label, bool right) {
+    const QImage image = label->grab().toImage();
+    const QColor background = image.pixelColor(0, 0);
+    int edge = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) != background) {
+                if (!right)
+                    return label->x() + x;
+                edge = label->x() + x;
+                break;
+            }
+    return edge;
+}
+
+// With the widest numbers, the ink of each heading and of its number stay apart by more than
+// the anti-aliased pixel or two that made "Aikaa:" and its number run together.
+TEST_F(MainWindow, NumbersKeepClearOfTheirHeadings) {
+    TfrmPomppeli* f = frmPomppeli;
+    f->lblScore->SetCaption(QStringLiteral("100"));
+    f->lblAika->SetCaption(QStringLiteral("100"));
+    for (const auto& [heading, number] :
+         {std::pair{f->lblOtsake1, f->lblScore}, std::pair{f->lblOtsake2, f->lblAika}}) {
+        SCOPED_TRACE(heading->Caption().toStdString());
+        EXPECT_GE(InkEdge(number, false) - InkEdge(heading, true), 5);
+    }
+    EXPECT_LE(f->lblAika->x() + f->lblAika->width(), f->Shape2->geometry().right())
+        << "the countdown stays on its panel";
+}
+
+// F1 help, F2 the series button, F3 the single-game button, Ctrl+Q "Ulos": each clicks its
+// button, so a disabled button ignores its key too; no caption changes.
+TEST_F(MainWindow, ShortcutsClickTheirButtons) {
+    TfrmPomppeli* f = frmPomppeli;
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    QApplication::setActiveWindow(f);
+    std::map<TButton*, int> clicks;
+    for (TButton* button : {f->btnHelp, f->btnUusiPeli, f->btnCustomPeli, f->btnUlos}) {
+        button->OnClick = [&clicks, button](TObject*) { ++clicks[button]; };
+    }
+    const std::vector<QString> captions = {f->btnHelp->text(), f->btnUusiPeli->text(),
+                                           f->btnCustomPeli->text(), f->btnUlos->text()};
+    const struct {
+        QKeyCombination key;
+        TButton* button;
+    } keys[] = {{QKeyCombination(Qt::Key_F1), f->btnHelp},
+                {QKeyCombination(Qt::Key_F2), f->btnUusiPeli},
+                {QKeyCombination(Qt::Key_F3), f->btnCustomPeli},
+                {Qt::CTRL | Qt::Key_Q, f->btnUlos}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.button->text().toStdString());
+        QTest::keyClick(f, k.key.key(), k.key.keyboardModifiers());
+        EXPECT_EQ(clicks[k.button], 1);
+        k.button->setEnabled(false);
+        QTest::keyClick(f, k.key.key(), k.key.keyboardModifiers());
+        EXPECT_EQ(clicks[k.button], 1) << "a disabled button takes no key";
+        k.button->setEnabled(true);
+    }
+    QTest::keyClick(f, Qt::Key_Q);
+    EXPECT_EQ(clicks[f->btnUlos], 1) << "Q alone is no shortcut";
+    EXPECT_EQ((std::vector<QString>{f->btnHelp->text(), f->btnUusiPeli->text(),
+                                    f->btnCustomPeli->text(), f->btnUlos->text()}),
+              captions);
+}
+
+// What a screen reader is told of the board, the score, the countdown and the icon.
+TEST_F(MainWindow, ScreenReadersGetNamesAndValues) {
+    TfrmPomppeli* f = frmPomppeli;
+    f->lblScore->SetCaption(QStringLiteral("42"));
+    f->lblAika->SetCaption(QStringLiteral("17"));
+    const struct {
+        QWidget* widget;
+        QAccessible::Role role;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {f->lblScore, QAccessible::StaticText, "Pisteitä", "42"},
+        {f->lblAika, QAccessible::StaticText, "Aikaa", "17"},
+        {f->lblOtsake1, QAccessible::StaticText, "Pisteitä:", "Pisteitä:"},
+        {f->imLauta, QAccessible::Graphic, "Pelilauta", "Sarake 1, rivi 1: tyhjä"},
+        {f->Image2, QAccessible::Graphic, "Tietoja pelistä", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), c.role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
+        EXPECT_EQ(accessible->text(QAccessible::Value), QString::fromUtf8(c.value));
     }
 }
 
@@ -152,8 +263,13 @@ TEST_F(MainWindow, VersionBoxOpensOnALeftClickOfTheIconOnly) {
     MessageBoxCloser boxes;
     QTest::mouseClick(frmPomppeli->Image2, Qt::RightButton, {}, {10, 10});
     EXPECT_TRUE(boxes.texts.isEmpty());
+    QFont boxFont;
+    boxes.onBox = [&](QMessageBox* box) { boxFont = box->font(); };
     QTest::mouseClick(frmPomppeli->Image2, Qt::LeftButton, {}, {10, 10});
     ASSERT_EQ(boxes.texts.size(), 1);
+    // The box speaks in the windows' font, not in the smaller one of the toolkit.
+    EXPECT_EQ(boxFont.family(), frmPomppeli->font().family());
+    EXPECT_EQ(boxFont.pixelSize(), frmPomppeli->font().pixelSize());
     EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Hehkuvainen HurjaPomppeli -peli 1.0")));
     EXPECT_EQ(boxes.titles[0], QStringLiteral("Hehkuvainen HurjaPomppeli -peli"));
 }

@@ -8,9 +8,14 @@
 #include "platform/Form.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTranslator>
+#include <QWheelEvent>
 #include <stdexcept>
 
 namespace {
@@ -317,4 +322,261 @@ TEST_F(ImageFixture, AClickIsALeftPressAndReleaseOverThePicture) {
     QTest::mousePress(image, Qt::LeftButton, {}, {5, 5});
     QTest::mouseRelease(&form, Qt::LeftButton, {}, {590, 5});
     EXPECT_EQ(clicks, 1) << "released off the picture";
+}
+
+// A box that takes the mouse while buttons pressed on the picture are held reports their
+// releases, with capture or without: their real releases would go to the box.
+TEST_F(ImageFixture, ABoxThatOpensWhileButtonsAreHeldReportsTheirReleases) {
+    struct Case {
+        const char* name;
+        std::vector<Qt::MouseButton> pressed;  // on the picture, in this order
+        std::vector<Qt::MouseButton> released; // before the box opens, off the picture
+        std::vector<TMouseButton> reported;    // by the box
+    };
+    const Case cases[] = {
+        {"left, with the capture", {Qt::LeftButton}, {}, {TMouseButton::mbLeft}},
+        {"right, without the capture", {Qt::RightButton}, {}, {TMouseButton::mbRight}},
+        {"middle", {Qt::MiddleButton}, {}, {TMouseButton::mbMiddle}},
+        {"left and right",
+         {Qt::LeftButton, Qt::RightButton},
+         {},
+         {TMouseButton::mbLeft, TMouseButton::mbRight}},
+        {"right let go off the picture", {Qt::RightButton}, {Qt::RightButton}, {}},
+        {"nothing held", {}, {}, {}},
+    };
+    QWindow* window = form.windowHandle();
+    const QPoint onPicture(16 + 40, 80 + 50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Qt::MouseButton b : c.pressed)
+            QTest::mousePress(window, b, {}, onPicture);
+        for (Qt::MouseButton b : c.released)
+            QTest::mouseRelease(window, b, {}, {590, 5});
+        ups.clear();
+        std::vector<MouseRecord> reportedByTheBox;
+        MessageBoxCloser boxes;
+        boxes.onBox = [&](QMessageBox*) { reportedByTheBox = ups; };
+        ShowMessage(QStringLiteral("Laatikko"));
+        ASSERT_EQ(boxes.texts.size(), 1);
+        ASSERT_EQ(reportedByTheBox.size(), c.reported.size());
+        for (std::size_t i = 0; i < c.reported.size(); ++i) {
+            EXPECT_EQ(reportedByTheBox[i].button, c.reported[i]);
+            EXPECT_EQ(std::make_pair(reportedByTheBox[i].x, reportedByTheBox[i].y),
+                      std::make_pair(40, 50))
+                << "at the last reported position";
+        }
+        // The real releases come after the box; none of them is reported a second time.
+        for (Qt::MouseButton b : c.pressed)
+            QTest::mouseRelease(window, b, {}, onPicture);
+        EXPECT_EQ(ups.size(), c.reported.size());
+        ShowMessage(QStringLiteral("Toinen"));
+        EXPECT_EQ(ups.size(), c.reported.size()) << "nothing held any more";
+    }
+}
+
+TEST_F(ImageFixture, AFrameIsDrawnOverThePictureWithoutChangingIt) {
+    const QColor grey(160, 160, 160);
+    image->Canvas().fill(grey);
+    const QImage before = image->Picture();
+    image->SetFrame({30, 60, 30, 30});
+    EXPECT_EQ(image->Frame(), QRect(30, 60, 30, 30));
+    EXPECT_EQ(image->Picture(), before) << "the frame is not drawn into the picture";
+    QImage shown = image->grab().toImage();
+    for (const QPoint edge : {QPoint(30, 60), QPoint(59, 89), QPoint(31, 75), QPoint(45, 88)})
+        EXPECT_EQ(shown.pixelColor(edge), QColor(Qt::white)) << edge.x() << ", " << edge.y();
+    EXPECT_EQ(shown.pixelColor(33, 63), QColor(Qt::black)) << "a dark ring inside the light one";
+    EXPECT_EQ(shown.pixelColor(56, 86), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(45, 75), grey) << "the cell itself shows";
+    EXPECT_EQ(shown.pixelColor(29, 60), grey) << "nothing outside the frame";
+    EXPECT_EQ(shown.pixelColor(60, 90), grey);
+    image->SetFrame({});
+    shown = image->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(30, 60), grey);
+    EXPECT_EQ(shown.pixelColor(33, 63), grey);
+}
+
+TEST_F(ImageFixture, KeysGoToTheHandlerAndThoseItLeavesToTheWindow) {
+    std::vector<std::pair<int, bool>> keys;
+    image->OnKeyDown = [&](TObject*, int& key, TShiftState, bool repeat) {
+        keys.emplace_back(key, repeat);
+        if (key == Qt::Key_Space)
+            key = 0;
+    };
+    struct WindowKeys : QObject {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            seen += e->type() == QEvent::KeyPress;
+            return false;
+        }
+    } windowKeys;
+    form.installEventFilter(&windowKeys);
+    image->setFocusPolicy(Qt::StrongFocus);
+    image->setFocus();
+    QTest::keyClick(image, Qt::Key_Space);
+    EXPECT_EQ(windowKeys.seen, 0) << "a key taken stays with the picture";
+    QTest::keyClick(image, Qt::Key_X);
+    EXPECT_EQ(windowKeys.seen, 1) << "a key left goes on to the window";
+    QTest::sendKeyEvent(QTest::Press, image, Qt::Key_Space, QString(' '), {}, 0);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Space, {}, QStringLiteral(" "), true);
+    QApplication::sendEvent(image, &repeated);
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0], std::make_pair(int(Qt::Key_Space), false));
+    EXPECT_EQ(keys[1].first, int(Qt::Key_X));
+    EXPECT_EQ(keys[3], std::make_pair(int(Qt::Key_Space), true));
+    form.removeEventFilter(&windowKeys);
+}
+
+TEST_F(ImageFixture, OnKeyFocusRunsWhenTabBringsTheFocusOnly) {
+    int entered = 0;
+    image->OnKeyFocus = [&](TObject*) { ++entered; };
+    SetTabOrder({form.button, image});
+    QApplication::setActiveWindow(&form);
+    form.button->setFocus();
+    QTest::keyClick(form.button, Qt::Key_Tab);
+    EXPECT_TRUE(image->hasFocus());
+    EXPECT_EQ(entered, 1);
+    QTest::keyClick(image, Qt::Key_Backtab);
+    QTest::keyClick(form.button, Qt::Key_Backtab);
+    EXPECT_TRUE(image->hasFocus());
+    EXPECT_EQ(entered, 2) << "Shift+Tab too";
+    form.button->setFocus();
+    QTest::mouseClick(image, Qt::LeftButton, {}, {5, 5});
+    EXPECT_TRUE(image->hasFocus());
+    EXPECT_EQ(entered, 2) << "not a click";
+}
+
+TEST(ScrollBar, OneNotchOfTheWheelIsOneSmallChange) {
+    TestForm form;
+    form.BuildLayout();
+    TScrollBar bar(&form, {0, 0, 200, 16}, 0, 600, 1, 30);
+    bar.SetPosition(300);
+    const struct {
+        const char* name;
+        std::vector<QPoint> deltas;
+        int moved;
+    } cases[] = {
+        {"away, one notch", {{0, 120}}, -1},
+        {"towards, one notch", {{0, -120}}, 1},
+        {"away, three notches at once", {{0, 360}}, -3},
+        {"a fine wheel, a third of a notch at a time", {{0, 40}, {0, 40}, {0, 40}}, -1},
+        {"a fine wheel short of a notch", {{0, 40}, {0, 40}}, 0},
+        {"sideways", {{-120, 0}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar.SetPosition(300);
+        for (const QPoint delta : c.deltas) {
+            QWheelEvent wheel(QPointF(100, 8), bar.mapToGlobal(QPointF(100, 8)), {}, delta,
+                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&bar, &wheel);
+        }
+        EXPECT_EQ(bar.Position(), 300 + c.moved);
+        // What is left of a notch belongs to this case only.
+        QWheelEvent rest(QPointF(100, 8), bar.mapToGlobal(QPointF(100, 8)), {}, QPoint(0, -80),
+                         Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        if (c.deltas.size() == 2)
+            QApplication::sendEvent(&bar, &rest);
+    }
+}
+
+TEST(ScrollBar, TheFocusedBarIsMarkedAndNoBarHasAContextMenu) {
+    TestForm form;
+    form.BuildLayout();
+    auto* bar = new TScrollBar(&form, {10, 60, 200, 16}, 0, 600, 1, 30);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    form.button->setFocus();
+    const QImage plain = bar->grab().toImage();
+    bar->setFocus();
+    ASSERT_TRUE(bar->hasFocus());
+    const QImage focused = bar->grab().toImage();
+    EXPECT_NE(plain, focused) << "the focus shows";
+    // The mark is drawn in the window's text colour.
+    bool markInTextColour = false;
+    for (int x = 0; x < focused.width(); ++x)
+        markInTextColour |= focused.pixelColor(x, 1) == WindowTextColor() &&
+                            plain.pixelColor(x, 1) != WindowTextColor();
+    EXPECT_TRUE(markInTextColour);
+
+    EXPECT_EQ(bar->contextMenuPolicy(), Qt::PreventContextMenu);
+    QWidget* popup = nullptr;
+    QTimer::singleShot(0, [&] {
+        popup = QApplication::activePopupWidget();
+        if (popup)
+            popup->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, {50, 8}, bar->mapToGlobal(QPoint(50, 8)));
+    QApplication::sendEvent(bar, &menu);
+    ProcessEvents();
+    EXPECT_EQ(popup, nullptr) << "a context menu opened";
+}
+
+TEST(Edit, TheFilterLeavesOutWhatItDoesNotTakeFromTypingAndPasting) {
+    TestForm form;
+    form.BuildLayout();
+    TEdit edit(&form, {0, 0, 200, 24}, QStringLiteral("ab"), 8);
+    edit.SetCharFilter([](char32_t c) { return c != U'x' && c < 0x10000; });
+    EXPECT_EQ(edit.text(), QStringLiteral("ab"));
+    edit.end(false);
+    QTest::keyClicks(&edit, QStringLiteral("cx"));
+    EXPECT_EQ(edit.text(), QStringLiteral("abc")) << "a left-out key types nothing";
+    EXPECT_EQ(edit.cursorPosition(), 3);
+    edit.setCursorPosition(1);
+    edit.insert(QStringLiteral("x\U0001F600d"));
+    EXPECT_EQ(edit.text(), QStringLiteral("adbc")) << "the rest of a paste goes in";
+    EXPECT_EQ(edit.cursorPosition(), 2) << "the cursor stays after what went in";
+    edit.end(false);
+    QTest::keyClicks(&edit, QStringLiteral("efg"));
+    // Only half of the smiley fits the one place left: half a character is none.
+    edit.insert(QStringLiteral("\U0001F600"));
+    EXPECT_EQ(edit.text(), QStringLiteral("adbcefg"));
+    QTest::keyClicks(&edit, QStringLiteral("hi"));
+    EXPECT_EQ(edit.text(), QStringLiteral("adbcefgh")) << "a full box takes no more";
+}
+
+TEST(MessageBox, TakesTheFontGivenAndItsButtonHasNoIcon) {
+    const QFont font = DesignFont("MS Sans Serif", 16);
+    SetMessageFont(font);
+    MessageBoxCloser boxes;
+    QFont seen;
+    bool buttonIcon = true;
+    boxes.onBox = [&](QMessageBox* box) {
+        seen = box->font();
+        buttonIcon = !box->button(QMessageBox::Ok)->icon().isNull();
+    };
+    ShowMessage(QStringLiteral("Hei"));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(seen.pixelSize(), 16);
+    EXPECT_EQ(seen.family(), font.family());
+    EXPECT_FALSE(buttonIcon);
+}
+
+TEST(Application, LoadsQtsOwnTranslationOnce) {
+    EXPECT_FALSE(TheApplication().LoadQtTranslation(QStringLiteral("qtbase_xx_none")));
+    EXPECT_TRUE(TheApplication().LoadQtTranslation(QStringLiteral("qtbase_fi")));
+    EXPECT_TRUE(TheApplication().LoadQtTranslation(QStringLiteral("qtbase_fi")));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Kumoa"));
+    EXPECT_EQ(TheApplication().findChildren<QTranslator*>().size(), 1) << "installed once";
+}
+
+TEST(Accessible, DrawnControlsTellTheirRolesNamesAndValues) {
+    TestForm form;
+    form.BuildLayout();
+    auto* label = new TLabel(&form, {0, 0, 50, 20}, QStringLiteral("12"), form.font(), 0);
+    auto* picture = new TImage(&form, {0, 30}, QImage(10, 10, QImage::Format_RGB32));
+    QAccessibleInterface* ofLabel = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(ofLabel, nullptr);
+    EXPECT_EQ(ofLabel->role(), QAccessible::StaticText);
+    EXPECT_EQ(ofLabel->text(QAccessible::Name), QStringLiteral("12")) << "unnamed: its caption";
+    label->setAccessibleName(QStringLiteral("Pisteet"));
+    label->SetCaption(QStringLiteral("13"));
+    EXPECT_EQ(ofLabel->text(QAccessible::Name), QStringLiteral("Pisteet"));
+    EXPECT_EQ(ofLabel->text(QAccessible::Value), QStringLiteral("13"));
+    QAccessibleInterface* ofPicture = QAccessible::queryAccessibleInterface(picture);
+    ASSERT_NE(ofPicture, nullptr);
+    EXPECT_EQ(ofPicture->role(), QAccessible::Graphic);
+    EXPECT_EQ(ofPicture->text(QAccessible::Value), QString());
+    SetAccessibleValue(picture, QStringLiteral("ruutu 3"));
+    EXPECT_EQ(ofPicture->text(QAccessible::Value), QStringLiteral("ruutu 3"));
 }

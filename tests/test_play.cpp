@@ -6,6 +6,8 @@
 #include "windows/PomppeliNewscore.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QApplication>
 #include <QTest>
 
 #include <cstdint>
@@ -53,16 +55,18 @@ protected:
             Tap(it->first, it->second);
     }
 
-    // The release of a tap that opened a message box never reaches the board, so the latch
-    // is still set: the next press only waits for its release, and changes nothing.
-    void PressAfterAMessage() {
-        EXPECT_EQ(f->HiiriAlhaalla, 1);
+    // The message box that the last tap opened took the mouse, and the board reported the
+    // release of the tap's button then: one press on the next board is a tap.
+    void OnePressTapsTheNextBoard(std::vector<std::pair<int, int>>& chosen) {
+        EXPECT_EQ(f->HiiriAlhaalla, 0) << "the latch was left set";
         const int score = f->Pisteet;
+        const auto [x, y] = chosen.back();
         const auto board = f->Ruudut;
-        Tap(5, 5);
-        EXPECT_EQ(f->Pisteet, score);
-        EXPECT_EQ(f->Ruudut, board);
-        EXPECT_EQ(f->HiiriAlhaalla, 0);
+        Press(x, y);
+        EXPECT_EQ(f->Pisteet, score + 1) << "the first press on the board was swallowed";
+        EXPECT_NE(f->Ruudut, board);
+        Release(x, y);
+        chosen.pop_back();
     }
 
     // A board with tiles only where listed, drawn on screen.
@@ -142,11 +146,12 @@ TEST_F(Play, ASeriesGrowsByFifteenAndSumsItsTapsAcrossBoards) {
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
     ExpectState(State::Series);
     EXPECT_EQ(f->SarjanTaso, 30);
-    PressAfterAMessage();
-    Replay(GeneratorChoices(12, 30));
+    auto second = GeneratorChoices(12, 30);
+    OnePressTapsTheNextBoard(second);
+    Replay(second);
     EXPECT_EQ(f->SarjanTaso, 45);
-    PressAfterAMessage();
-    const auto third = GeneratorChoices(13, 45);
+    auto third = GeneratorChoices(13, 45);
+    OnePressTapsTheNextBoard(third);
     Replay(third);
     EXPECT_EQ(f->SarjanTaso, 60);
     EXPECT_EQ(f->Pisteet, 15 + 30 + 45);
@@ -195,10 +200,10 @@ TEST_F(Play, ASingleGameClearedEndsWithItsMessage) {
     ExpectState(State::NoGame);
     EXPECT_FALSE(frmNewscore->isVisible()) << "single games have no top ten";
     EXPECT_EQ(f->Pisteet, 20);
-    QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
+    auto next = Start(f->btnCustomPeli, 23, 20);
     ExpectState(State::SingleGame);
     EXPECT_EQ(f->Pisteet, 0);
-    PressAfterAMessage();
+    OnePressTapsTheNextBoard(next);
 }
 
 TEST_F(Play, ASingleGameStuckOrStoppedEnds) {
@@ -209,7 +214,8 @@ TEST_F(Play, ASingleGameStuckOrStoppedEnds) {
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Ei laillisia siirtoja jäljellä.")});
     ExpectState(State::NoGame);
 
-    Start(f->btnCustomPeli, 22, 20);
+    auto next = Start(f->btnCustomPeli, 22, 20);
+    OnePressTapsTheNextBoard(next);
     QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
     EXPECT_EQ(boxes.texts.size(), 1) << "stopping shows nothing";
     ExpectState(State::NoGame);
@@ -329,6 +335,43 @@ TEST_F(Play, ThePressLatchesUntilAReleaseReachesTheBoard) {
     EXPECT_EQ(f->Ruudut[5][5], 0) << "the tapped tile keeps its value";
 }
 
+// Whichever button's release reaches the board clears the latch, also with another button
+// still held.
+TEST_F(Play, EveryButtonsReleaseClearsTheLatch) {
+    f->Taso = 60;
+    Start(f->btnCustomPeli, 31, 60);
+    SetBoard({{1, 1, 9},
+              {2, 1, 9},
+              {3, 1, 9},
+              {2, 0, 9},
+              {2, 2, 9},
+              {1, 0, 9},
+              {0, 1, 9},
+              {1, 2, 9},
+              {9, 9, 1},
+              {10, 10, 1}});
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton, Qt::LeftButton}) {
+        SCOPED_TRACE(button);
+        const int score = f->Pisteet;
+        Press(1, 1, button);
+        EXPECT_EQ(f->Pisteet, score + 1);
+        EXPECT_EQ(f->HiiriAlhaalla, 1);
+        Release(1, 1, button);
+        EXPECT_EQ(f->HiiriAlhaalla, 0) << "this button's release left the latch set";
+    }
+    // The left holds the mouse; the right's press is ignored, and its release clears the
+    // latch all the same, so the middle's press taps.
+    Press(2, 1, Qt::LeftButton);
+    Press(2, 1, Qt::RightButton);
+    EXPECT_EQ(f->Pisteet, 4);
+    Release(2, 1, Qt::RightButton);
+    EXPECT_EQ(f->HiiriAlhaalla, 0);
+    Press(2, 1, Qt::MiddleButton);
+    EXPECT_EQ(f->Pisteet, 5);
+    Release(2, 1, Qt::MiddleButton);
+    Release(2, 1, Qt::LeftButton);
+}
+
 TEST_F(Play, PressesOffTheBoardWhileItHoldsTheMouseAreIgnored) {
     f->Taso = 60;
     Start(f->btnCustomPeli, 31, 60);
@@ -347,6 +390,32 @@ TEST_F(Play, PressesOffTheBoardWhileItHoldsTheMouseAreIgnored) {
     EXPECT_EQ(f->Ruudut[0][1], 2);
     QTest::mouseRelease(window, Qt::RightButton, {}, outside);
     QTest::mouseRelease(window, Qt::LeftButton, {}, outside);
+}
+
+// Pixel 360 is the first beyond the board on either axis: while a left press holds the mouse
+// a press there is reported to the board, and it is no tap, though every tile is legal.
+TEST_F(Play, PressesJustPastTheLastPixelAreNoTaps) {
+    f->Taso = 60;
+    Start(f->btnCustomPeli, 31, 60);
+    f->Ruudut = {};
+    for (auto& column : f->Ruudut)
+        column.fill(5);
+    const auto board = f->Ruudut;
+    QWindow* window = f->windowHandle();
+    const QPoint origin = f->imLauta->geometry().topLeft();
+    f->Ruudut[6][5] = 0; // the left press that captures the mouse is no tap
+    QTest::mousePress(window, Qt::LeftButton, {}, origin + QPoint(5 * 30 + 15, 5 * 30 + 15));
+    f->Ruudut[6][5] = 5;
+    ASSERT_EQ(f->HiiriAlhaalla, 0);
+    for (const QPoint past :
+         {QPoint(360, 15), QPoint(15, 360), QPoint(360, 360), QPoint(359, 360)}) {
+        SCOPED_TRACE(testing::Message() << past.x() << ", " << past.y());
+        QTest::mousePress(window, Qt::RightButton, {}, origin + past);
+        EXPECT_EQ(f->Pisteet, 0);
+        EXPECT_EQ(f->Ruudut, board);
+        QTest::mouseRelease(window, Qt::RightButton, {}, origin + past);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, origin);
 }
 
 TEST_F(Play, PixelEdgesMapToTheirTiles) {
@@ -390,4 +459,159 @@ TEST_F(Play, LevelZeroIsAnEmptyBoardThatNeverClears) {
     ExpectState(State::SingleGame);
     const QImage emptyTile = f->ilKivet->Image(0);
     EXPECT_EQ(f->imLauta->Picture().pixel(15, 15), emptyTile.pixel(15, 15));
+}
+
+// ---- Keyboard play
+
+namespace {
+
+class KeyboardPlay : public Play {
+protected:
+    void Key(Qt::Key key) { QTest::keyClick(f->imLauta, key); }
+    QRect CellFrame(int x, int y) const { return {30 * x, 30 * y, 30, 30}; }
+    QString SpokenValue() const {
+        return QAccessible::queryAccessibleInterface(f->imLauta)->text(QAccessible::Value);
+    }
+};
+
+} // namespace
+
+// Tab goes from the last button to the board, which shows its cursor; the arrows move it and
+// stop at the edges; the frame lies over the picture and never in it.
+TEST_F(KeyboardPlay, TabReachesTheBoardAndTheArrowsMoveTheCursor) {
+    QApplication::setActiveWindow(f);
+    f->btnAsetus->setFocus();
+    QTest::keyClick(f->btnAsetus, Qt::Key_Tab);
+    ASSERT_TRUE(f->imLauta->hasFocus()) << "the board comes after the six buttons";
+    EXPECT_EQ(f->imLauta->Frame(), CellFrame(0, 0));
+    // F3 starts a single game, and the focus stays on the board.
+    f->Taso = 60;
+    AsetaSiemen(31);
+    QTest::keyClick(f->imLauta, Qt::Key_F3);
+    ExpectState(State::SingleGame);
+    EXPECT_TRUE(f->imLauta->hasFocus());
+    const QImage picture = f->imLauta->Picture();
+    const struct {
+        Qt::Key key;
+        int times;
+        int x, y;
+    } moves[] = {{Qt::Key_Left, 1, 0, 0},  {Qt::Key_Up, 1, 0, 0},      {Qt::Key_Right, 3, 3, 0},
+                 {Qt::Key_Down, 2, 3, 2},  {Qt::Key_Right, 20, 11, 2}, {Qt::Key_Down, 20, 11, 11},
+                 {Qt::Key_Left, 1, 10, 11}};
+    f->Ruudut[10][11] = 7; // what the last cell of the moves holds, for the screen reader
+    for (const auto& m : moves) {
+        for (int i = 0; i < m.times; ++i)
+            Key(m.key);
+        EXPECT_EQ(f->imLauta->Frame(), CellFrame(m.x, m.y)) << m.x << ", " << m.y;
+        EXPECT_EQ(f->KohdistinX, m.x);
+        EXPECT_EQ(f->KohdistinY, m.y);
+    }
+    EXPECT_EQ(f->imLauta->Picture(), picture) << "the cursor is not drawn into the board";
+    const QImage shown = f->imLauta->grab().toImage();
+    EXPECT_NE(shown.pixel(300, 330), picture.pixel(300, 330)) << "the frame shows on screen";
+    EXPECT_EQ(shown.pixel(315, 345), picture.pixel(315, 345)) << "the tile shows inside it";
+    EXPECT_EQ(SpokenValue(), QStringLiteral("Sarake 11, rivi 12: 7"));
+    EXPECT_EQ(f->Pisteet, 0) << "moving taps nothing";
+}
+
+// The first key on a board without its cursor only shows the cursor; a press of the mouse
+// hides it again and puts it on the pressed cell.
+TEST_F(KeyboardPlay, TheFirstKeyShowsTheCursorAndTheMouseHidesIt) {
+    f->Taso = 60;
+    Start(f->btnCustomPeli, 31, 60);
+    SetBoard({{4, 5, 2}, {5, 4, 2}, {6, 5, 2}, {5, 6, 2}, {9, 9, 1}, {10, 10, 1}});
+    f->imLauta->setFocus();
+    Tap(7, 8, Qt::RightButton); // illegal: changes nothing but the cursor's place
+    EXPECT_TRUE(f->imLauta->Frame().isEmpty());
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Down}) {
+        const int score = f->Pisteet;
+        Key(key);
+        EXPECT_EQ(f->imLauta->Frame(), CellFrame(7, 8)) << "shown where the mouse pressed";
+        EXPECT_EQ(f->Pisteet, score) << "the first key taps nothing";
+        Press(5, 5);
+        Release(5, 5);
+        EXPECT_TRUE(f->imLauta->Frame().isEmpty()) << "hidden by the mouse";
+        EXPECT_EQ(f->KohdistinX, 5);
+        EXPECT_EQ(f->KohdistinY, 5);
+        f->Ruudut = {};
+        SetBoard({{4, 5, 2}, {5, 4, 2}, {6, 5, 2}, {5, 6, 2}, {9, 9, 1}, {10, 10, 1}});
+        f->KohdistinX = 7;
+        f->KohdistinY = 8;
+    }
+}
+
+// Space and Enter tap the cursor's cell as a press on its centre and its release: legality,
+// the latch, the bonus and the board's end all come with it. A held key taps once.
+TEST_F(KeyboardPlay, SpaceAndEnterTapTheCursorsCell) {
+    StartTimedGame(20, 3);
+    SetBoard({{4, 5, 3}, {5, 4, 3}, {6, 5, 3}, {5, 6, 3}, {0, 1, 1}, {9, 9, 1}, {10, 10, 1}});
+    f->imLauta->setFocus();
+    Key(Qt::Key_Right); // shows the cursor on (0, 0)
+    Key(Qt::Key_Space);
+    EXPECT_EQ(f->Pisteet, 0) << "(0, 0) is illegal: its right neighbour is empty";
+    for (int i = 0; i < 5; ++i) {
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Down);
+    }
+    ASSERT_EQ(f->imLauta->Frame(), CellFrame(5, 5));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(f->Pisteet, 1);
+    EXPECT_EQ(f->Ruudut[4][5], 2);
+    EXPECT_EQ(f->AikaJaljella, 23) << "the bonus";
+    EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("1"));
+    EXPECT_EQ(f->HiiriAlhaalla, 0) << "the release followed the press";
+    EXPECT_EQ(SpokenValue(), QStringLiteral("Sarake 6, rivi 6: tyhjä"));
+    QTest::sendKeyEvent(QTest::Press, f->imLauta, Qt::Key_Return, QString('\r'), {}, 0);
+    EXPECT_EQ(f->Pisteet, 2);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, {}, QStringLiteral("\r"), true);
+    QApplication::sendEvent(f->imLauta, &held);
+    EXPECT_EQ(f->Pisteet, 2) << "the keyboard's repeat of a held key";
+    QTest::sendKeyEvent(QTest::Release, f->imLauta, Qt::Key_Return, QString('\r'), {}, 0);
+
+    // While a mouse button holds the latch, the key's press is ignored like a second
+    // button's; its release clears the latch as that button's would.
+    Press(9, 9);
+    EXPECT_EQ(f->Pisteet, 2) << "(9, 9) is illegal, so the latch is set below by hand";
+    f->HiiriAlhaalla = 1;
+    Key(Qt::Key_Up); // the mouse hid the cursor: this only shows it
+    Key(Qt::Key_Enter);
+    EXPECT_EQ(f->Pisteet, 2);
+    EXPECT_EQ(f->HiiriAlhaalla, 0);
+    Release(9, 9);
+
+    // The last tap ends the game with its message, as the mouse's would.
+    f->Ruudut = {};
+    SetBoard({{4, 5, 1}, {5, 4, 1}, {6, 5, 1}, {5, 6, 1}});
+    f->Ruudut[5][4] = 0;
+    Tap(5, 5, Qt::MiddleButton); // illegal for now; puts the cursor there, hidden
+    f->Ruudut[5][4] = 1;
+    EXPECT_EQ(f->Pisteet, 2);
+    boxes.onBox = [&](QMessageBox*) { EXPECT_FALSE(f->tmrAika->Enabled()); };
+    Key(Qt::Key_Up); // the mouse hid the cursor: this only shows it
+    Key(Qt::Key_Space);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    ExpectState(State::NoGame);
+}
+
+// A series played by the keyboard alone: the box between two boards takes nothing from the
+// next board's first tap.
+TEST_F(KeyboardPlay, ASeriesBoardClearedByKeysLeadsToTheNext) {
+    auto first = Start(f->btnUusiPeli, 11, 15);
+    boxes.onBox = [&](QMessageBox*) { AsetaSiemen(12); };
+    f->imLauta->setFocus();
+    Key(Qt::Key_Left);
+    auto tapByKeys = [&](std::pair<int, int> cell) {
+        while (f->KohdistinX != cell.first)
+            Key(f->KohdistinX < cell.first ? Qt::Key_Right : Qt::Key_Left);
+        while (f->KohdistinY != cell.second)
+            Key(f->KohdistinY < cell.second ? Qt::Key_Down : Qt::Key_Up);
+        Key(Qt::Key_Space);
+    };
+    for (auto it = first.rbegin(); it != first.rend(); ++it)
+        tapByKeys(*it);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    EXPECT_EQ(f->SarjanTaso, 30);
+    const auto second = GeneratorChoices(12, 30);
+    tapByKeys(second.back());
+    EXPECT_EQ(f->Pisteet, 16) << "the first key on the next board taps";
 }

@@ -1,8 +1,8 @@
 // A long stream of random events played through the real windows: presses and releases of
-// every mouse button on and around the board, the buttons and close boxes of every window,
-// the settings bars and check box, typing into the name box, countdown ticks and message
-// boxes. After every event the rules of play are checked. The stream comes from a seed, so a
-// failure names the seed and the event, and the same run can be played again:
+// every mouse button on and around the board, keys on the board, the buttons and close boxes
+// of every window, the settings bars and check box, typing into the name box, countdown ticks
+// and message boxes. After every event the rules of play are checked. The stream comes from a seed,
+// so a failure names the seed and the event, and the same run can be played again:
 //
 //   POMPPELI_RANDOM_PLAY_SEED=<seed> POMPPELI_RANDOM_PLAY_EVENTS=<count> ./test_random_play
 //
@@ -11,6 +11,8 @@
 #include "TestSupport.h"
 
 #include "core/Arpa.h"
+#include "core/ScoreCodec.h"
+#include "core/ScoreFile.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
 #include "windows/frmScores.h"
@@ -80,6 +82,8 @@ struct Snapshot {
     bool newscoreShown = false;
     bool countdown = false;
     QString typedName;
+    QRect cursorFrame;
+    int cursorX = 0, cursorY = 0;
 };
 
 Snapshot Take() {
@@ -106,6 +110,9 @@ Snapshot Take() {
     s.newscoreShown = frmNewscore->isVisible();
     s.countdown = f.tmrAika->Enabled();
     s.typedName = frmNewscore->edNimi->text();
+    s.cursorFrame = f.imLauta->Frame();
+    s.cursorX = f.KohdistinX;
+    s.cursorY = f.KohdistinY;
     return s;
 }
 
@@ -135,7 +142,8 @@ bool AnyTapGives(const lauta::Ruudukko& before, const lauta::Ruudukko& after) {
 }
 
 // The bytes that a typed name is stored as. The test types only these characters beyond
-// ASCII, so a character outside the list means the name box holds something nobody typed.
+// ASCII that Windows-1252 holds (and some that it does not, which the box must not take), so
+// a character outside the list means the name box holds something nobody typed.
 std::optional<std::string> Windows1252(const QString& text) {
     static const std::vector<std::pair<char16_t, unsigned char>> kLetters = {
         {u'ä', 0xE4}, {u'ö', 0xF6}, {u'Å', 0xC5}, {u'é', 0xE9}, {u'€', 0x80}, {u'ß', 0xDF}};
@@ -178,6 +186,7 @@ std::optional<Snapshot> TableAfterNameEntry(const Snapshot& before) {
 enum class Kind {
     Quiet,       // changes neither the board, the score nor the table
     BoardMouse,  // a press or release over the main window: at most one tap
+    BoardKey,    // a key on the board: moves or shows its cursor, or taps its cell
     StartButton, // "Uusi pelisarja" / "Yksittäinen peli": may start or stop play
     Tick,        // one second of the countdown
     NameOk,      // OK in the name window: enters the name
@@ -188,6 +197,11 @@ struct Event {
     Kind kind = Kind::Quiet;
     std::string what;
     std::function<void()> act;
+    // A press or release on or beside the board: where, in pixels of the board picture.
+    QPoint at{};
+    bool press = false;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::Key key = Qt::Key_unknown; // a key on the board
 };
 
 // The mix of events changes every few hundred events: calm stretches play boards through,
@@ -196,13 +210,13 @@ enum class Phase { Calm, Wild, Hurry };
 
 struct Mix {
     int plannedTap, boardMouse, tick, mainButton, windowButton, settings, name, versionBox,
-        keyToFocus;
+        keyToFocus, boardKey;
 };
 
 constexpr Mix kMixes[] = {
-    {500, 30, 80, 15, 30, 80, 80, 3, 4},    // calm
-    {150, 250, 250, 60, 50, 80, 80, 3, 20}, // wild
-    {60, 30, 600, 60, 50, 80, 80, 3, 20},   // hurried
+    {500, 30, 80, 15, 30, 80, 80, 3, 4, 40},    // calm
+    {150, 250, 250, 60, 50, 80, 80, 3, 20, 60}, // wild
+    {60, 30, 600, 60, 50, 80, 80, 3, 20, 20},   // hurried
 };
 
 class RandomPlay : public ::testing::Test {
@@ -235,7 +249,13 @@ protected:
             settingsHoldCustom_ = true;
             click(sender);
         };
+        // OK of the name window, by the mouse or by a key.
+        frmNewscore->btnOk->OnClick = [this, click = frmNewscore->btnOk->OnClick](TObject* s) {
+            nameOk_ = true;
+            click(s);
+        };
         settingsHoldCustom_ = false;
+        leftCaptured_ = false;
         settingsWereShown_ = false;
         timedGame_ = false;
         plan_.clear();
@@ -265,6 +285,17 @@ protected:
         if (lost) {
             EXPECT_TRUE(QFile::remove(scratch_.scoreFile()));
         }
+        // Now and then the file is replaced by one whose top ten is low and holds ties, so that
+        // series tie with rows above the tenth too.
+        Snapshot expected = last;
+        if (!lost && Draw(2) == 0) {
+            expected.scores = {150, 120, 90, 90, 75, 60, 45, 45, 30, 15};
+            score::ScoreTable table{last.names, expected.scores};
+            const score::GameSettings settings{last.aikarajaPaalla, last.aikaraja, last.bonus,
+                                               last.taso};
+            ASSERT_TRUE(score::SaveFileAtomically(scratch_.scoreFile().toStdString(),
+                                                  score::WriteScoreFile(table, settings)));
+        }
         StartProgram();
         const Snapshot loaded = Take();
         if (lost) {
@@ -276,8 +307,8 @@ protected:
             EXPECT_EQ(loaded.aikarajaPaalla, 0);
             return;
         }
-        EXPECT_EQ(loaded.names, last.names) << "the table comes back from the score file";
-        EXPECT_EQ(loaded.scores, last.scores);
+        EXPECT_EQ(loaded.names, expected.names) << "the table comes back from the score file";
+        EXPECT_EQ(loaded.scores, expected.scores);
         EXPECT_EQ(loaded.taso, last.taso);
         EXPECT_EQ(loaded.aikaraja, last.aikaraja);
         EXPECT_EQ(loaded.bonus, last.bonus);
@@ -327,6 +358,7 @@ protected:
             {frmNewscore->isVisible() ? mix.name : 0, [this] { return NameKeys(); }},
             {free ? mix.versionBox : 0, [this] { return VersionBox(); }},
             {mix.keyToFocus, [this] { return KeyToFocus(); }},
+            {mix.boardKey, [this] { return BoardKey(); }},
         };
         int sum = 0;
         for (const Choice& c : choices)
@@ -362,17 +394,40 @@ protected:
     }
 
     Event Press(Qt::MouseButton button, QPoint at) {
-        return {Kind::BoardMouse, Describe("press", button, at), [this, button, at] {
+        return {Kind::BoardMouse,
+                Describe("press", button, at),
+                [this, button, at] {
                     held_ |= button;
                     QTest::mousePress(f->windowHandle(), button, {}, OnWindow(at));
-                }};
+                },
+                at,
+                true,
+                button};
     }
 
     Event Release(Qt::MouseButton button, QPoint at) {
-        return {Kind::BoardMouse, Describe("release", button, at), [this, button, at] {
+        return {Kind::BoardMouse,
+                Describe("release", button, at),
+                [this, button, at] {
                     held_ &= ~Qt::MouseButtons(button);
                     QTest::mouseRelease(f->windowHandle(), button, {}, OnWindow(at));
-                }};
+                },
+                at,
+                false,
+                button};
+    }
+
+    // An arrow, Space or Enter on the board, whether it has the focus or not.
+    Event BoardKey() {
+        static const std::vector<std::pair<const char*, Qt::Key>> kKeys = {
+            {"Left", Qt::Key_Left},   {"Right", Qt::Key_Right}, {"Up", Qt::Key_Up},
+            {"Down", Qt::Key_Down},   {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
+            {"Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}};
+        const auto [name, key] = Pick(kKeys);
+        Event e{Kind::BoardKey, std::string("key ") + name + " on the board",
+                [this, key = key] { QTest::keyClick(f->imLauta, key); }};
+        e.key = key;
+        return e;
     }
 
     // A press of a button that is up, or the release of one that is down, anywhere on or
@@ -502,9 +557,10 @@ protected:
                 [control, key] { QTest::keyClick(control, key); }};
     }
 
-    // Letters, some of them beyond ASCII, and the keys that edit what was typed.
+    // Letters, some of them beyond ASCII and some beyond Windows-1252, and the keys that edit
+    // what was typed.
     Event NameKeys() {
-        static const QString kLetters = QStringLiteral("abcXYZ 019%äöÅé€ß[]");
+        static const QList<uint> kLetters = QStringLiteral("abcXYZ 019%äöÅé€ß[]Ω漢😀").toUcs4();
         static const std::vector<std::pair<const char*, Qt::Key>> kEditKeys = {
             {"Backspace", Qt::Key_Backspace},
             {"Delete", Qt::Key_Delete},
@@ -517,16 +573,32 @@ protected:
             return {Kind::Quiet, std::string("key ") + name + " in the name box",
                     [box, key] { QTest::keyClick(box, key); }};
         }
+        if (Chance(8)) {
+            // Tab from the name box to OK, and Space or Enter on it.
+            const bool space = Chance(50);
+            return {Kind::AnyKey,
+                    std::string("Tab and ") + (space ? "Space" : "Return") + " in the name window",
+                    [box, space] {
+                        QTest::keyClick(box, Qt::Key_Tab);
+                        QWidget* focus = frmNewscore->focusWidget();
+                        QTest::keyClick(focus ? focus : box,
+                                        space ? Qt::Key_Space : Qt::Key_Return);
+                    }};
+        }
         if (Chance(5))
             return {Kind::Quiet, "select all in the name box",
                     [box] { QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier); }};
-        QString text;
+        QList<uint> letters;
         for (int n = 1 + Draw(6); n > 0; --n)
-            text += kLetters.at(Draw(static_cast<int>(kLetters.size())));
-        return {Kind::Quiet, "type \"" + text.toStdString() + "\" in the name box", [box, text] {
-                    for (const QChar c : text)
-                        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c),
-                                            Qt::NoModifier);
+            letters << kLetters.at(Draw(static_cast<int>(kLetters.size())));
+        const QString text =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(letters.data()), letters.size());
+        return {Kind::Quiet, "type \"" + text.toStdString() + "\" in the name box", [box, letters] {
+                    for (const uint c : letters)
+                        QTest::sendKeyEvent(
+                            QTest::Click, box, Qt::Key_unknown,
+                            QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1),
+                            Qt::NoModifier);
                 }};
     }
 
@@ -677,6 +749,9 @@ protected:
             EXPECT_LT(f->EnnatysPisteet, f->ParhaatPisteet[rank - 1]);
         }
         EXPECT_LE(frmNewscore->edNimi->text().size(), 20);
+        EXPECT_TRUE(Windows1252(frmNewscore->edNimi->text()))
+            << "the name box took a character that the score file cannot keep: "
+            << frmNewscore->edNimi->text().toStdString();
     }
 
     // The rules that hold after any event.
@@ -691,13 +766,14 @@ protected:
     // What this event may have changed, from the state before it.
     void CheckStep(const Event& e, const Snapshot& before, const QStringList& shown) {
         const Snapshot after = Take();
-        const bool started = after.peli == 1 && before.peli == 0 && e.kind != Kind::BoardMouse;
+        const bool started = after.peli == 1 && before.peli == 0 && !Plays(e);
         const bool nextBoard = after.sarja == 1 && after.sarjanTaso != before.sarjanTaso;
-        if (e.kind != Kind::NameOk && e.kind != Kind::AnyKey) {
+        if (!nameOk_) {
             EXPECT_EQ(after.names, before.names) << "only OK in the name window enters a name";
             EXPECT_EQ(after.scores, before.scores);
         }
-        if (e.kind == Kind::NameOk && before.newscoreShown) {
+        // The same checks whether OK came by the mouse or by a key.
+        if (nameOk_ && before.newscoreShown) {
             const auto expected = TableAfterNameEntry(before);
             ASSERT_TRUE(expected) << "the name box holds what nobody typed";
             EXPECT_EQ(after.names, expected->names);
@@ -720,7 +796,9 @@ protected:
             }
         }
         if (e.kind == Kind::BoardMouse) {
-            CheckTap(before, after, shown);
+            CheckMouse(e, before, after, shown);
+        } else if (e.kind == Kind::BoardKey) {
+            CheckKey(e, before, after, shown);
         } else if (e.kind == Kind::Quiet || e.kind == Kind::Tick) {
             EXPECT_EQ(after.board, before.board) << "only a tap or a start changes the board";
         }
@@ -735,9 +813,55 @@ protected:
             CheckTiles(before, started || nextBoard);
     }
 
-    // A press takes at most one tap: one legal tap on the board as it was, one point more, the
-    // latch set; or, when it cleared a series board, the next board.
-    void CheckTap(const Snapshot& before, const Snapshot& after, const QStringList& shown) {
+    static bool Plays(const Event& e) {
+        return e.kind == Kind::BoardMouse || e.kind == Kind::BoardKey;
+    }
+
+    // The mouse's events go to the control under the pointer at the first press, and to that
+    // control until every button is up again. The board reports those that reach it when they
+    // lie on the picture or while a left press on it holds the mouse. A press reported taps
+    // when a board is in play, the latch is clear, it lies on the picture and its cell is
+    // legal; nothing else changes anything. A release reported clears the latch; a box that
+    // opens while a button is held takes the mouse, and the board reports the release then.
+    void CheckMouse(const Event& e, const Snapshot& before, const Snapshot& after,
+                    const QStringList& shown) {
+        const bool inside = QRect(0, 0, lauta::LaudanKoko, lauta::LaudanKoko).contains(e.at);
+        if (heldBefore_ == Qt::NoButton)
+            boardHoldsTheMouse_ = inside;
+        const bool reported = boardHoldsTheMouse_ && (inside || leftCaptured_);
+        if (e.button == Qt::LeftButton)
+            leftCaptured_ = e.press && reported;
+        if (!shown.isEmpty())
+            leftCaptured_ = false; // the box ended the capture
+        if (uncertain_) {
+            // Where the toolkit sends the events of buttons held across a box is its own
+            // business: until they are all up, a press takes at most one legal tap.
+            CheckAtMostOneTap(before, after, shown);
+            return;
+        }
+        if (!e.press) {
+            EXPECT_EQ(after.hiiri, reported ? 0 : before.hiiri) << "the latch after a release";
+            EXPECT_EQ(after.pisteet, before.pisteet);
+            EXPECT_EQ(after.board, before.board);
+            EXPECT_TRUE(shown.isEmpty());
+            return;
+        }
+        if (reported) {
+            EXPECT_TRUE(after.cursorFrame.isEmpty()) << "a press hides the keyboard's cursor";
+        }
+        const int x = e.at.x() / lauta::RuudunKoko;
+        const int y = e.at.y() / lauta::RuudunKoko;
+        const bool taps = reported && inside && before.peli == 1 && before.hiiri == 0 &&
+                          Legal(before.board, x, y);
+        CheckTap(taps, x, y, before, after, shown);
+        if (taps) {
+            EXPECT_EQ(after.hiiri, shown.isEmpty() ? 1 : 0)
+                << "the latch stays set until a release; a box reports the release";
+        }
+    }
+
+    void CheckAtMostOneTap(const Snapshot& before, const Snapshot& after,
+                           const QStringList& shown) {
         if (after.pisteet == before.pisteet) {
             EXPECT_EQ(after.board, before.board);
             EXPECT_TRUE(shown.isEmpty());
@@ -746,7 +870,56 @@ protected:
         EXPECT_EQ(after.pisteet, before.pisteet + 1);
         EXPECT_EQ(before.peli, 1) << "a tap outside play";
         EXPECT_EQ(before.hiiri, 0) << "a tap while the latch was set";
-        EXPECT_EQ(after.hiiri, 1);
+        if (after.sarjanTaso == before.sarjanTaso) {
+            EXPECT_TRUE(AnyTapGives(before.board, after.board)) << "the board changed by no tap";
+        }
+    }
+
+    // The first key shows the cursor where it is; then arrows move it, to the edges and no
+    // further, and Space or Enter taps its cell as a press on its centre and a release would.
+    void CheckKey(const Event& e, const Snapshot& before, const Snapshot& after,
+                  const QStringList& shown) {
+        if (!shown.isEmpty())
+            leftCaptured_ = false;
+        if (uncertain_) {
+            CheckAtMostOneTap(before, after, shown);
+            return;
+        }
+        const QRect cell(30 * before.cursorX, 30 * before.cursorY, 30, 30);
+        if (before.cursorFrame.isEmpty()) {
+            EXPECT_EQ(after.cursorFrame, cell) << "the first key shows the cursor";
+            EXPECT_EQ(after.board, before.board);
+            EXPECT_EQ(after.hiiri, before.hiiri);
+            return;
+        }
+        const int dx = e.key == Qt::Key_Left ? -1 : e.key == Qt::Key_Right ? 1 : 0;
+        const int dy = e.key == Qt::Key_Up ? -1 : e.key == Qt::Key_Down ? 1 : 0;
+        if (dx != 0 || dy != 0) {
+            const int x = std::clamp(before.cursorX + dx, 0, lauta::Koko - 1);
+            const int y = std::clamp(before.cursorY + dy, 0, lauta::Koko - 1);
+            EXPECT_EQ(after.cursorFrame, QRect(30 * x, 30 * y, 30, 30));
+            EXPECT_EQ(after.board, before.board);
+            EXPECT_EQ(after.hiiri, before.hiiri);
+            return;
+        }
+        const bool taps = before.peli == 1 && before.hiiri == 0 &&
+                          Legal(before.board, before.cursorX, before.cursorY);
+        CheckTap(taps, before.cursorX, before.cursorY, before, after, shown);
+        EXPECT_EQ(after.hiiri, 0) << "the key's release follows its press";
+    }
+
+    // A press that should tap takes exactly that tap: one point more, the bonus, the board as
+    // the tap leaves it; or, when it cleared a series board, the next board. Any other press
+    // changes nothing.
+    void CheckTap(bool taps, int x, int y, const Snapshot& before, const Snapshot& after,
+                  const QStringList& shown) {
+        if (!taps) {
+            EXPECT_EQ(after.pisteet, before.pisteet) << "a press that should not tap tapped";
+            EXPECT_EQ(after.board, before.board);
+            EXPECT_TRUE(shown.isEmpty());
+            return;
+        }
+        EXPECT_EQ(after.pisteet, before.pisteet + 1) << "a press that should tap did not";
         if (before.countdown) {
             EXPECT_EQ(after.aikaJaljella, before.aikaJaljella + before.bonus) << "the bonus";
         }
@@ -755,7 +928,8 @@ protected:
             EXPECT_EQ(shown, QStringList{kOnnistuit});
             return;
         }
-        EXPECT_TRUE(AnyTapGives(before.board, after.board)) << "the board changed by no tap";
+        EXPECT_EQ(std::optional(after.board), Tapped(before.board, x, y))
+            << "not the tap on (" << x << ", " << y << ")";
         if (after.peli == 0) {
             EXPECT_EQ(shown.size(), 1) << "a game ends with a message";
         }
@@ -770,7 +944,7 @@ protected:
             settingsHoldCustom_ = false;
         if (after.peli == 1 && before.peli == 0 && after.sarja == 0)
             timedGame_ = before.aikarajaPaalla != 0;
-        const bool newBoard = (after.peli == 1 && before.peli == 0 && e.kind != Kind::BoardMouse) ||
+        const bool newBoard = (after.peli == 1 && before.peli == 0 && !Plays(e)) ||
                               (after.sarja == 1 && after.sarjanTaso != before.sarjanTaso);
         if (newBoard) {
             plan_ = GeneratorChoices(boardSeed, after.sarja == 1 ? after.sarjanTaso : before.taso);
@@ -778,13 +952,23 @@ protected:
             // 45, 90, ...), so such series tie with each other in the top ten.
             if (after.sarja == 1 && before.sarja == 1 && after.sarjanTaso >= 45 && Chance(35))
                 pending_.push_back(Click("Keskeytä sarja", f->btnUusiPeli, Kind::StartButton));
-        } else if (after.pisteet == before.pisteet + 1 && !plan_.empty()) {
+        } else if (after.sarja == 1 && after.pisteet == before.pisteet + 1 && pending_.empty() &&
+                   TiesAboveTheTenthRow(after) && Chance(50)) {
+            // Stopped at a score that rows above the tenth hold already, the series must rank
+            // above them all.
+            pending_.push_back(Click("Keskeytä sarja", f->btnUusiPeli, Kind::StartButton));
+        }
+        if (!newBoard && after.pisteet == before.pisteet + 1 && !plan_.empty()) {
             const auto expected = Tapped(before.board, plan_.back().first, plan_.back().second);
             if (expected == after.board)
                 plan_.pop_back();
             else
                 plan_.clear();
         }
+    }
+
+    static bool TiesAboveTheTenthRow(const Snapshot& s) {
+        return std::find(s.scores.begin(), s.scores.end() - 1, s.pisteet) != s.scores.end() - 1;
     }
 
     void PlayOne(long number) {
@@ -799,14 +983,24 @@ protected:
         AsetaSiemen(boardSeed);
         const Snapshot before = Take();
         boxesSeen_ = boxes_.texts.size();
+        nameOk_ = false;
+        heldBefore_ = held_;
         e.act();
         ProcessEvents();
         const QStringList shown = boxes_.texts.mid(boxesSeen_);
         boxesSeen_ = boxes_.texts.size();
+        if (!shown.isEmpty() && (held_ != Qt::NoButton || heldBefore_ != Qt::NoButton))
+            uncertainFrom_ = true;
         Follow(e, before, boardSeed);
         CheckInvariants();
         CheckStep(e, before, shown);
         Count(e, before, shown);
+        // A box opened with a button held: the model is certain again once every button is up.
+        if (uncertainFrom_)
+            uncertain_ = true;
+        uncertainFrom_ = false;
+        if (held_ == Qt::NoButton)
+            uncertain_ = false;
     }
 
     // What the run reached, printed at the end so that a change that starves a part of the
@@ -814,14 +1008,24 @@ protected:
     void Count(const Event& e, const Snapshot& before, const QStringList& shown) {
         const bool started = f->PeliKaynnissa == 1 && before.peli == 0;
         reached_["accepted taps"] += f->Pisteet == before.pisteet + 1 && e.kind == Kind::BoardMouse;
+        reached_["taps by keys"] += f->Pisteet == before.pisteet + 1 && e.kind == Kind::BoardKey;
+        reached_["first press after a message"] +=
+            e.kind == Kind::BoardMouse && f->Pisteet == before.pisteet + 1 && afterMessage_;
+        if (Plays(e) && e.press)
+            afterMessage_ = false;
+        if (!shown.isEmpty() && Plays(e))
+            afterMessage_ = true;
         reached_["series boards"] += f->SarjaKaynnissa == 1 && f->SarjanTaso != before.sarjanTaso;
         reached_["single games"] += started && f->SarjaKaynnissa == 0;
         reached_["timed games"] += started && f->SarjaKaynnissa == 0 && f->tmrAika->Enabled();
         reached_["name windows"] += frmNewscore->isVisible() && !before.newscoreShown;
-        reached_["names entered"] += e.kind == Kind::NameOk && before.newscoreShown;
-        reached_["ties ranked"] += before.sarja == 1 && f->SarjaKaynnissa == 0 &&
-                                   frmNewscore->isVisible() &&
-                                   f->ParhaatPisteet[f->Sija] == f->EnnatysPisteet;
+        reached_["names entered"] += nameOk_ && before.newscoreShown;
+        reached_["names entered by keys"] +=
+            nameOk_ && before.newscoreShown && e.kind == Kind::AnyKey;
+        const bool tie = before.sarja == 1 && f->SarjaKaynnissa == 0 && frmNewscore->isVisible() &&
+                         f->ParhaatPisteet[f->Sija] == f->EnnatysPisteet;
+        reached_["ties ranked"] += tie;
+        reached_["ties ranked above the tenth row"] += tie && f->Sija < score::kRows - 1;
         reached_["settings shown"] += frmAsetus->isVisible() && !settingsWereShown_;
         settingsWereShown_ = frmAsetus->isVisible();
         for (const QString& text : shown)
@@ -834,6 +1038,7 @@ protected:
             if (held_ & b)
                 QTest::mouseRelease(f->windowHandle(), b, {}, OnWindow({-8, -8}));
         held_ = Qt::NoButton;
+        leftCaptured_ = false;
         ProcessEvents();
     }
 
@@ -848,6 +1053,13 @@ protected:
     Phase phase_ = Phase::Calm;
     int phaseLeft_ = 0;
     Qt::MouseButtons held_ = Qt::NoButton;
+    bool leftCaptured_ = false;       // a left press on the board holds the mouse
+    bool boardHoldsTheMouse_ = false; // the first of the buttons held was pressed on the board
+    Qt::MouseButtons heldBefore_ = Qt::NoButton;
+    bool uncertain_ = false;     // buttons held across a box are not up yet
+    bool uncertainFrom_ = false; // this event opened a box with a button held
+    bool nameOk_ = false;        // OK of the name window ran in this event
+    bool afterMessage_ = false;  // a tap's message box has opened since the last press
     std::deque<Event> pending_;
     std::vector<std::pair<int, int>> plan_; // the generator's choices; the last is tapped first
     bool settingsHoldCustom_ = false;
@@ -890,5 +1102,9 @@ TEST_F(RandomPlay, EveryRuleHoldsAfterEveryEvent) {
     std::cout << std::endl;
     EXPECT_GT(reached_["accepted taps"], total_ / 20) << "the run hardly played";
     EXPECT_GT(reached_["names entered"], 0) << "the run never reached the top ten";
+    EXPECT_GT(reached_["names entered by keys"], 0);
+    EXPECT_GT(reached_["taps by keys"], 0);
+    EXPECT_GT(reached_["first press after a message"], 0);
+    EXPECT_GT(reached_["ties ranked above the tenth row"], 0);
     windows_.reset();
 }

@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <climits>
 #include <optional>
@@ -147,10 +149,32 @@ TEST_F(SettingsWindow, ComponentsAreCreatedInDesignOrderAtTheirBounds) {
             EXPECT_EQ(label->pos(), design[i].bounds.topLeft());
             EXPECT_GE(label->width(), metrics.horizontalAdvance(label->Caption()));
             EXPECT_GE(label->height(), metrics.height());
+        } else if (widget == f.cbAikaraja) {
+            // Its caption's descender needs the found font's height; the box grows as much up
+            // as down from its designed bounds, no more.
+            const int grown = std::max(0, f.cbAikaraja->fontMetrics().height() - 17);
+            EXPECT_EQ(widget->geometry(),
+                      design[i].bounds.adjusted(0, -grown / 2, 0, grown - grown / 2));
         } else {
             EXPECT_EQ(widget->geometry(), design[i].bounds);
         }
     }
+}
+
+// The whole caption of the check box shows, the descender of its "j" too: the ink of the
+// caption alone, drawn in the box's font, all lies inside the box as the box paints itself.
+TEST_F(SettingsWindow, TheCheckBoxShowsAllOfItsCaption) {
+    TCheckBox* box = frmAsetus->cbAikaraja;
+    const QFontMetrics metrics(box->font());
+    const QRect j = metrics.tightBoundingRect(QStringLiteral("j"));
+    EXPECT_GE(box->height(), metrics.height()) << "the box is lower than a line of its font";
+    // Where the style puts the caption's baseline, the "j" reaches down by its descent.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const int baseline = text.top() + (text.height() - metrics.height()) / 2 + metrics.ascent();
+    EXPECT_LE(baseline + j.bottom(), box->height() - 1) << "the descender of the j is cut off";
 }
 
 TEST_F(SettingsWindow, LabelsCarryTheirCaptionsAndFonts) {
@@ -640,6 +664,26 @@ TEST_F(SettingsWindow, MouseOnArrowsTroughAndThumbWritesThrough) {
     EXPECT_EQ(bar->Position(), kAikaraja.ylin);
     EXPECT_LT(heldAt, kAikaraja.ylin);
     EXPECT_GE(runs.size(), 2);
+}
+
+// A notch of the wheel over a bar is one small change, written through like an arrow's.
+TEST_F(SettingsWindow, AWheelNotchOverABarIsOneStep) {
+    OpenSettings();
+    for (TScrollBar* bar : {frmAsetus->scrlAika, frmAsetus->scrlTaso, frmAsetus->scrlLisaaika}) {
+        const int start = bar->Position();
+        for (const auto& [delta, moved] : {std::pair{-120, 1}, std::pair{120, -1}}) {
+            runs.clear();
+            const int before = bar->Position();
+            const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+            QWheelEvent wheel(at, bar->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+            EXPECT_EQ(bar->Position(), before + moved);
+            EXPECT_EQ(runs.size(), 1);
+        }
+        EXPECT_EQ(bar->Position(), start);
+    }
+    EXPECT_EQ(frmPomppeli->Taso, frmAsetus->scrlTaso->Position());
 }
 
 // ---- The check box

@@ -1,6 +1,8 @@
 #include "windows/HurjaPomppeli.h"
 
 #include "platform/Application.h"
+#include "platform/Colors.h"
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Signals.h"
 #include "windows/frmScores.h"
@@ -9,12 +11,16 @@
 #include "windows/PomppeliHelp.h"
 #include "windows/PomppeliMain.h"
 #include "windows/PomppeliNewscore.h"
+#include "windows/Tyyli.h"
 
 #include <QGuiApplication>
 
 void LuoIkkunat(TApplication& application) {
     application.SetTitle(QString::fromUtf8(kOhjelmanNimi));
     TApplication::SetUnknownFailureText(QStringLiteral("Tuntematon virhe"));
+    // The whole program speaks Finnish, Qt's own menus and buttons too, whatever the locale.
+    application.LoadQtTranslation(QStringLiteral("qtbase_fi"));
+    SetMessageFont(DesignFont(kSans, 16));
     application.setWindowIcon(ProgramIcon());
     // Both must be set before the first native window exists: the platform reads them then.
     QCoreApplication::setApplicationName(QString::fromLatin1(kWindowClass));

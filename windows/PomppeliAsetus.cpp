@@ -5,6 +5,8 @@
 #include "windows/PomppeliMain.h"
 #include "windows/Tyyli.h"
 
+#include <algorithm>
+
 TfrmAsetus* frmAsetus = nullptr;
 
 namespace {
@@ -58,6 +60,10 @@ void TfrmAsetus::BuildLayout() {
         label->AutoSize();
 
     cbAikaraja = new TCheckBox(this, {24, 24, 97, 17}, QStringLiteral("Aikaraja"), clPanelColour);
+    // The designed height cuts the descender of the "j" in a found font: the box grows to the
+    // font's height, as much up as down, so that its caption stays where it was designed.
+    const int kasvu = std::max(0, cbAikaraja->fontMetrics().height() - cbAikaraja->height());
+    cbAikaraja->setGeometry(cbAikaraja->geometry().adjusted(0, -kasvu / 2, 0, kasvu - kasvu / 2));
     scrlAika = Palkki(this, {72, 88, 257, 16}, asetukset::kAikaraja);
     scrlTaso = Palkki(this, {72, 224, 257, 16}, asetukset::kTaso);
     scrlLisaaika = Palkki(this, {72, 144, 257, 16}, asetukset::kAikarajanBonus);

@@ -4,6 +4,8 @@
 #include "windows/Pictures.h"
 #include "windows/Tyyli.h"
 
+#include <algorithm>
+
 TfrmHelp* frmHelp = nullptr;
 
 namespace {
@@ -79,8 +81,22 @@ const Cell kCells[] = {
     {&TfrmHelp::Image28, kBeforeLeft, kIllegalTop, 0, 2, "tile-7"},
 };
 
+// What a screen reader says of a picture of the illustrations.
+QString PictureText(const QString& name) {
+    if (name == QLatin1String("help-arrow"))
+        return QStringLiteral("Nuoli");
+    if (name == QLatin1String("help-click"))
+        return QStringLiteral("Napautettava ruutu, 1");
+    if (name == QLatin1String("tile-0"))
+        return QStringLiteral("Tyhjä ruutu");
+    return QStringLiteral("Ruutu, ") + name.mid(name.indexOf(QLatin1Char('-')) + 1);
+}
+
 TImage* PictureAt(QWidget* parent, int left, int top, const char* name) {
-    return new TImage(parent, {left, top}, LoadPicture(QString::fromLatin1(name)));
+    const QString picture = QString::fromLatin1(name);
+    auto* image = new TImage(parent, {left, top}, LoadPicture(picture));
+    image->setAccessibleName(PictureText(picture));
+    return image;
 }
 
 TLabel* RedCaption(QWidget* parent, const QRect& bounds, const QString& caption,
@@ -132,6 +148,10 @@ void TfrmHelp::BuildCaptions() {
     // The designed sizes fit the designed faces; these labels fit their text in any face.
     for (TLabel* label : {Label1, Label2, lblX, Label3})
         label->AutoSize();
+    // Wider in a found face, the caption under the X moves left to keep off the window's edge.
+    constexpr int kReunaan = 8;
+    Label3->move(std::min(Label3->x(), width() - kReunaan - Label3->width()), Label3->y());
+    lblX->setAccessibleName(QStringLiteral("Laiton siirto"));
 }
 
 void TfrmHelp::btnOkClick(TObject*) {

@@ -15,6 +15,10 @@
 #include "windows/Tulostiedosto.h"
 #include "windows/Tyyli.h"
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 TfrmPomppeli* frmPomppeli = nullptr;
 
 namespace {
@@ -53,8 +57,13 @@ void TfrmPomppeli::BuildLayout() {
         new TLabel(this, {208, 16, 93, 42}, QStringLiteral("Aikaa:"), labelFont, clPanelColour);
     lblAika = new TLabel(this, {304, 16, 73, 42}, QStringLiteral("0"), labelFont, clPanelColour);
     // The headings never change; sized to their text in the font found here, none is cut off.
-    lblOtsake1->AutoSize();
-    lblOtsake2->AutoSize();
+    // A number moves right where its heading has grown into it, to the gap that the design
+    // leaves after "Pisteitä:".
+    constexpr int kValiNumeroon = 6;
+    for (auto [otsake, luku] : {std::pair{lblOtsake1, lblScore}, std::pair{lblOtsake2, lblAika}}) {
+        otsake->AutoSize();
+        luku->move(std::max(luku->x(), otsake->x() + otsake->width() + kValiNumeroon), luku->y());
+    }
 
     btnUusiPeli = new TButton(this, {400, 8, 161, 41}, kUusiPelisarja);
     btnCustomPeli = new TButton(this, {400, 64, 161, 41}, kYksittainenPeli);
@@ -62,7 +71,16 @@ void TfrmPomppeli::BuildLayout() {
     btnHelp = new TButton(this, {400, 232, 161, 41}, QStringLiteral("Apua"));
     btnHighscore = new TButton(this, {400, 176, 161, 41}, QStringLiteral("Parhaat pelisarjat"));
     btnAsetus = new TButton(this, {400, 120, 161, 41}, QStringLiteral("Asetukset"));
-    SetTabOrder({btnUusiPeli, btnCustomPeli, btnUlos, btnHelp, btnHighscore, btnAsetus});
+    SetTabOrder({btnUusiPeli, btnCustomPeli, btnUlos, btnHelp, btnHighscore, btnAsetus, imLauta});
+    btnHelp->SetShortcut(Qt::Key_F1);
+    btnUusiPeli->SetShortcut(Qt::Key_F2);
+    btnCustomPeli->SetShortcut(Qt::Key_F3);
+    btnUlos->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    imLauta->setAccessibleName(QStringLiteral("Pelilauta"));
+    lblScore->setAccessibleName(QStringLiteral("Pisteitä"));
+    lblAika->setAccessibleName(QStringLiteral("Aikaa"));
+    Image2->setAccessibleName(QStringLiteral("Tietoja pelistä"));
+    KerroKohdistin();
 
     ilKivet = new TImageList(this);
     for (const QImage& tile : TilePictures())
@@ -72,8 +90,12 @@ void TfrmPomppeli::BuildLayout() {
     OnCreate = [this](TObject* s) { LuukutJo(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { Tallenna(s, a); };
     imLauta->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState k, int x, int y) {
-        NapautaLautaa(s, b, k, x, y);
+        LautaPainettu(s, b, k, x, y);
     };
+    imLauta->OnKeyDown = [this](TObject* s, int& key, TShiftState k, bool toisto) {
+        LautaNappain(s, key, k, toisto);
+    };
+    imLauta->OnKeyFocus = [this](TObject* s) { KohdistinEsiin(s); };
     imLauta->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState k, int x, int y) {
         Vapauta(s, b, k, x, y);
     };
@@ -205,6 +227,7 @@ void TfrmPomppeli::PiirraRuutu(int arvo, int px, int py) {
 
 void TfrmPomppeli::PaivitaLauta() {
     imLauta->Refresh();
+    KerroKohdistin(); // a new board under the cursor
 }
 
 // ---- The three states of play
@@ -372,4 +395,89 @@ void TfrmPomppeli::TarkistaEnnatys() {
     if (frmNewscore->isVisible())
         frmNewscore->NaytaTulos();
     frmNewscore->Show();
+}
+
+// ---- Keyboard play
+
+// A press of the mouse puts the keyboard's cursor on the pressed cell and hides it.
+void TfrmPomppeli::LautaPainettu(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                 int Y) {
+    if (X >= 0 && X < lauta::LaudanKoko && Y >= 0 && Y < lauta::LaudanKoko) {
+        KohdistinX = X / lauta::RuudunKoko;
+        KohdistinY = Y / lauta::RuudunKoko;
+    }
+    NaytaKohdistin(false);
+    NapautaLautaa(Sender, Button, Shift, X, Y);
+}
+
+// While the cursor is hidden the first key only shows it: no key taps or leaves a cell that
+// the player cannot see marked.
+void TfrmPomppeli::LautaNappain(TObject*, int& Key, TShiftState Shift, bool Toisto) {
+    if (Shift.keys & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return;
+    int dx = 0;
+    int dy = 0;
+    switch (Key) {
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        break;
+    default:
+        return;
+    }
+    const bool tap = dx == 0 && dy == 0;
+    Key = 0;
+    if (imLauta->Frame().isEmpty()) {
+        NaytaKohdistin(true);
+        return;
+    }
+    if (!tap) {
+        KohdistinX = std::clamp(KohdistinX + dx, 0, lauta::Koko - 1);
+        KohdistinY = std::clamp(KohdistinY + dy, 0, lauta::Koko - 1);
+        NaytaKohdistin(true);
+    } else if (!Toisto) { // a held key taps once, as a held button does
+        NapautaKohdistinta();
+    }
+}
+
+void TfrmPomppeli::KohdistinEsiin(TObject*) {
+    NaytaKohdistin(true);
+}
+
+void TfrmPomppeli::NaytaKohdistin(bool nakyy) {
+    constexpr int r = lauta::RuudunKoko;
+    imLauta->SetFrame(nakyy ? QRect(r * KohdistinX, r * KohdistinY, r, r) : QRect());
+    KerroKohdistin();
+}
+
+void TfrmPomppeli::NapautaKohdistinta() {
+    constexpr int r = lauta::RuudunKoko;
+    const int X = r * KohdistinX + r / 2;
+    const int Y = r * KohdistinY + r / 2;
+    const TShiftState ei{Qt::NoModifier, Qt::NoButton};
+    NapautaLautaa(imLauta, TMouseButton::mbLeft, ei, X, Y);
+    Vapauta(imLauta, TMouseButton::mbLeft, ei, X, Y);
+    KerroKohdistin();
+}
+
+// What a screen reader says of the board: the cursor's cell and its tile.
+void TfrmPomppeli::KerroKohdistin() {
+    const int arvo = Ruudut[KohdistinX][KohdistinY];
+    SetAccessibleValue(imLauta,
+                       QStringLiteral("Sarake %1, rivi %2: %3")
+                           .arg(KohdistinX + 1)
+                           .arg(KohdistinY + 1)
+                           .arg(arvo == 0 ? QStringLiteral("tyhjä") : QString::number(arvo)));
 }

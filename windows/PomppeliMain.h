@@ -92,8 +92,19 @@ public:
     std::vector<yhdistys::Rivi> TallentamattomatRivit;
     score::GameSettings TallennetutAsetukset;
 
+    // Keyboard play: a cursor over the board, moved by the arrow keys; Space and Enter tap
+    // its cell as a mouse press on the cell's centre and its release would.
+    void LautaNappain(TObject* Sender, int& Key, TShiftState Shift, bool Toisto);
+    void KohdistinEsiin(TObject* Sender);
+    int KohdistinX = 0;
+    int KohdistinY = 0;
+
 private:
     void PiirraRuutu(int arvo, int px, int py) override;
+    void NaytaKohdistin(bool nakyy);
+    void NapautaKohdistinta();
+    void KerroKohdistin();
+    void LautaPainettu(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PaivitaLauta() override;
 
     enum class Pelitila { EiPelia, Sarja, Yksittainen };

@@ -1,5 +1,6 @@
 #include "windows/PomppeliNewscore.h"
 
+#include "core/Cp1252.h"
 #include "core/Ennatys.h"
 #include "platform/Colors.h"
 #include "windows/frmScores.h"
@@ -34,6 +35,11 @@ void TfrmNewscore::BuildLayout() {
         new TLabel(this, {296, 136, 58, 32}, QStringLiteral("Sija:"), captionFont, clWindowColour);
     edNimi = new TEdit(this, {136, 88, 281, 32}, kNimiAluksi, kNimenPituus);
     edNimi->setFont(DesignFont(kSans, 19));
+    // The score file keeps names in Windows-1252: what cannot be kept is not typed in.
+    edNimi->SetCharFilter([](char32_t merkki) {
+        return merkki >= U' ' && cp1252::ToUnicode(cp1252::FromUnicode(merkki)) == merkki;
+    });
+    edNimi->setAccessibleName(QStringLiteral("Nimi"));
     btnOk = new TButton(this, {216, 176, 137, 33}, QStringLiteral("OK"));
     btnOk->setFont(DesignFont(kSans, 16));
     SetTabOrder({edNimi, btnOk});

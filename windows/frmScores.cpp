@@ -34,6 +34,7 @@ void TfrmHighscore::BuildLayout() {
     btnOk->setFont(DesignFont(kSans, 16));
     SetTabOrder({btnOk});
 
+    pbNimilista->setAccessibleName(QStringLiteral("Parhaat pelisarjat"));
     pbNimilista->OnPaint = [this](TObject* s) { Tulokset(s); };
     btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
 }
@@ -41,6 +42,7 @@ void TfrmHighscore::BuildLayout() {
 void TfrmHighscore::Tulokset(TObject*) {
     QPainter& canvas = frmHighscore->pbNimilista->Canvas();
     const TfrmPomppeli& paa = *frmPomppeli;
+    KerroRivit();
     for (int i = 0; i < score::kRows; ++i) {
         QFont font = canvas.font();
         font.setPixelSize(kRiviFonttiPikseleina);
@@ -50,6 +52,18 @@ void TfrmHighscore::Tulokset(TObject*) {
             Kirjoita(canvas, 0, kRivinKorkeus * i, score::NameText(*paa.ParhaatNimet[i]));
         Kirjoita(canvas, kPisteidenX, kRivinKorkeus * i, QString::number(paa.ParhaatPisteet[i]));
     }
+}
+
+// What a screen reader reads of the list: the ten rows as drawn, one a line.
+void TfrmHighscore::KerroRivit() {
+    const TfrmPomppeli& paa = *frmPomppeli;
+    QStringList rivit;
+    for (int i = 0; i < score::kRows; ++i) {
+        const QString nimi =
+            paa.ParhaatNimet[i] ? score::NameText(*paa.ParhaatNimet[i]) : QString();
+        rivit << nimi + QStringLiteral(", ") + QString::number(paa.ParhaatPisteet[i]);
+    }
+    SetAccessibleValue(frmHighscore->pbNimilista, rivit.join(QLatin1Char('\n')));
 }
 
 void TfrmHighscore::btnOkClick(TObject*) {

@@ -15,6 +15,9 @@ public:
     // Event handlers.
     void Tulokset(TObject* Sender);
     void btnOkClick(TObject* Sender);
+
+    // Tells screen readers the rows that the list shows.
+    void KerroRivit();
 };
 
 extern TfrmHighscore* frmHighscore;
