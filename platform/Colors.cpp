@@ -14,6 +14,9 @@ QFont DesignFont(const char* family, int characterHeight, bool bold) {
     if (qstrcmp(family, "MS Sans Serif") == 0)
         font.setFamilies(
             {font.family(), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    // Every text of the windows is in the chosen face: without merging, no list of faces for
+    // missing characters is searched out when the font is first used.
+    font.setStyleStrategy(QFont::NoFontMerging);
     font.setPixelSize(characterHeight);
     font.setBold(bold);
     return font;

@@ -171,8 +171,16 @@ bool CopyOpaque(QImage& canvas, const QImage& image, int x, int y) {
 
 } // namespace
 
+std::vector<QImage>& TImageList::Images() const {
+    if (produce_) {
+        images_ = produce_();
+        produce_ = nullptr;
+    }
+    return images_;
+}
+
 void TImageList::Draw(QImage& canvas, int x, int y, int index) const {
-    const QImage& image = images_.at(index);
+    const QImage& image = Images().at(index);
     if (CopyOpaque(canvas, image, x, y))
         return;
     QPainter painter(&canvas);

@@ -38,7 +38,7 @@ public:
 
 TEST(Form, ShowRunsOnShowBeforeTheWindowAppearsAndOnlyWhenHidden) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     int shows = 0;
     bool visibleDuringOnShow = true;
     form.OnShow = [&](TObject*) {
@@ -58,7 +58,7 @@ TEST(Form, ShowRunsOnShowBeforeTheWindowAppearsAndOnlyWhenHidden) {
 
 TEST(Form, CloseBoxAndCloseHideASecondaryWindowThroughOnClose) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     int closes = 0;
     form.OnClose = [&](TObject*, TCloseAction& action) {
         ++closes;
@@ -78,7 +78,7 @@ TEST(Form, CloseBoxAndCloseHideASecondaryWindowThroughOnClose) {
 
 TEST(Form, DesignBoundsPlaceTheFrameAndSizeTheClientArea) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     EXPECT_EQ(form.pos(), QPoint(100, 50));
     EXPECT_EQ(form.size(), QSize(292, 173));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Testi"));
@@ -86,15 +86,17 @@ TEST(Form, DesignBoundsPlaceTheFrameAndSizeTheClientArea) {
 }
 
 TEST(Application, AFailureInBuildingAWindowLeavesItsReferenceEmpty) {
-    FailingForm* reference = reinterpret_cast<FailingForm*>(0x1);
+    TFormRef<FailingForm> reference;
+    reference = reinterpret_cast<FailingForm*>(0x1);
     EXPECT_THROW(TheApplication().CreateForm(reference), std::runtime_error);
     EXPECT_EQ(reference, nullptr);
+    EXPECT_EQ(TheApplication().MainForm(), nullptr);
 }
 
 TEST(Application, AFailureInAHandlerIsShownWithAFullStopAndTheProgramGoesOn) {
     TheApplication().SetTitle(QStringLiteral("Otsikko"));
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     int clicks = 0;
     form.button->OnClick = [&](TObject*) {
         if (++clicks == 1)
@@ -115,7 +117,7 @@ TEST(Application, AFailureInAHandlerIsShownWithAFullStopAndTheProgramGoesOn) {
 TEST(MessageBox, HasOneOkCentredOnTheScreenWhileTimersTickAndOtherWindowsTakeNoInput) {
     TheApplication().SetTitle(QStringLiteral("Otsikko"));
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     form.Show();
     int clicks = 0;
     form.button->OnClick = [&](TObject*) { ++clicks; };
@@ -160,7 +162,7 @@ TEST(Timer, EnablingAgainDoesNotRestartAndDisablingStopsAtOnce) {
 
 TEST(Label, KeepsItsDesignedSizeUntilItsTextOrFontChanges) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     const QFont font = DesignFont("Times New Roman", 37);
     TLabel label(&form, {136, 16, 73, 42}, QStringLiteral("0"), font, kTestPanel);
     EXPECT_EQ(label.geometry(), QRect(136, 16, 73, 42));
@@ -182,7 +184,7 @@ TEST(Label, KeepsItsDesignedSizeUntilItsTextOrFontChanges) {
 
 TEST(ScrollBar, ClampsAndReportsOnlyRealChanges) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     TScrollBar bar(&form, {0, 0, 200, 16}, 15, 250, 1, 15);
     int changes = 0;
     bar.OnChange = [&](TObject*) { ++changes; };
@@ -200,7 +202,7 @@ TEST(ScrollBar, ClampsAndReportsOnlyRealChanges) {
 
 TEST(CheckBox, RunsOnClickOnlyWhenItsStateChanges) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     TCheckBox box(&form, {0, 0, 97, 17}, QStringLiteral("Aikaraja"), kTestPanel);
     int clicks = 0;
     bool stateSeen = false;
@@ -227,7 +229,7 @@ struct MouseRecord {
 class ImageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        form.BuildLayout();
+        form.EnsureBuilt();
         QImage surface(360, 360, QImage::Format_RGB32);
         surface.fill(Qt::white);
         image = new TImage(&form, {16, 80}, surface);

@@ -4,7 +4,7 @@
 #include "windows/PomppeliMain.h"
 #include "windows/Tyyli.h"
 
-TfrmAsetus* frmAsetus = nullptr;
+TFormRef<TfrmAsetus> frmAsetus;
 
 void TfrmAsetus::BuildLayout() {
     SetDesignBounds(206, 111, 359, 339);

@@ -5,7 +5,7 @@
 #include "windows/PomppeliMain.h"
 #include "windows/Tyyli.h"
 
-TfrmHelp* frmHelp = nullptr;
+TFormRef<TfrmHelp> frmHelp;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <limits>
 
-TfrmPomppeli* frmPomppeli = nullptr;
+TFormRef<TfrmPomppeli> frmPomppeli;
 
 namespace {
 
@@ -69,9 +69,7 @@ void TfrmPomppeli::BuildLayout() {
     btnAsetus = new TButton(this, {400, 120, 161, 41}, QStringLiteral("Asetukset"));
     SetTabOrder({btnUusiPeli, btnCustomPeli, btnUlos, btnHelp, btnHighscore, btnAsetus});
 
-    ilKivet = new TImageList(this);
-    for (const QImage& tile : TilePictures())
-        ilKivet->Add(tile);
+    ilKivet = new TImageList(this, TilePictures);
     tmrAika = new TTimer(this, 1000);
 
     OnCreate = [this](TObject* s) { LuukutJo(s); };

@@ -90,4 +90,4 @@ private:
     void PeliLoppui();
 };
 
-extern TfrmPomppeli* frmPomppeli;
+extern TFormRef<TfrmPomppeli> frmPomppeli;

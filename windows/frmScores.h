@@ -17,4 +17,4 @@ public:
     void btnOkClick(TObject* Sender);
 };
 
-extern TfrmHighscore* frmHighscore;
+extern TFormRef<TfrmHighscore> frmHighscore;
