@@ -100,6 +100,21 @@ void TimeEveryOpening() {
     std::fflush(stdout);
 }
 
+bool EagerArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--eager")
+            return true;
+    return false;
+}
+
+// What start-up did before the windows waited until they were needed.
+void BuildEveryWindow() {
+    frmHighscore.Peek()->EnsureBuilt();
+    frmNewscore.Peek()->EnsureBuilt();
+    frmAsetus.Peek()->EnsureBuilt();
+    frmHelp.Peek()->EnsureBuilt();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +122,8 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         LuoIkkunat(application);
+        if (EagerArgument(argc, argv))
+            BuildEveryWindow();
         FirstFrameWatcher watcher(frmPomppeli, [&] {
             QTimer::singleShot(0, [&] {
                 try {
