@@ -5,9 +5,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 void SetTabOrder(std::initializer_list<QWidget*> order) {
     const QWidget* previous = nullptr;
@@ -52,6 +55,30 @@ TButton::TButton(QWidget* parent, const QRect& bounds, const QString& caption)
         if (OnClick)
             CallHandler([this] { OnClick(this); });
     });
+}
+
+namespace {
+
+// Each widget holds a copy of its window's palette, and the style keys the pictures of
+// buttons that it keeps on the palette copy: returning one copy for equal palettes lets
+// buttons alike share a picture instead of drawing each its own.
+const QPalette& SharedPalette(const QPalette& palette) {
+    static std::vector<QPalette> shared;
+    for (const QPalette& known : shared)
+        if (known == palette)
+            return known;
+    shared.push_back(palette);
+    return shared.back();
+}
+
+} // namespace
+
+void TButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette = SharedPalette(option.palette);
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
