@@ -8,6 +8,8 @@
 #include "platform/Form.h"
 
 #include <gtest/gtest.h>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -189,6 +191,32 @@ TEST_F(FormsBuiltWhenNeeded, AWindowThatCannotBeBuiltFailsEachTimeAndIsNeverShow
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("ei rakennu.")});
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(main->isVisible()) << "the program goes on";
+}
+
+// The faces that the designs name are seldom installed; the stand-in asked for first must be
+// the very face that the font system would have substituted.
+TEST(DesignFont, NamesTheDesignedFaceAndAsksFirstForTheInstalledStandIn) {
+    const struct {
+        const char* family;
+        QStringList substitutedFrom; // a request that leaves the choice to the font system
+    } cases[] = {
+        {"MS Sans Serif", {"MS Sans Serif", "Liberation Sans", "Arial"}},
+        {"Times New Roman", {"Times New Roman"}},
+    };
+    const QStringList installed = QFontDatabase::families();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const QFont font = DesignFont(c.family, 19, true);
+        EXPECT_TRUE(font.families().contains(QString::fromLatin1(c.family)));
+        EXPECT_TRUE(installed.contains(font.families().first(), Qt::CaseInsensitive) ||
+                    font.families() == QStringList{QString::fromLatin1(c.family)});
+        QFont substituted = font;
+        substituted.setFamilies(c.substitutedFrom);
+        substituted.setStyleStrategy(QFont::PreferDefault);
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(substituted).family());
+        EXPECT_EQ(QFontInfo(font).pixelSize(), 19);
+        EXPECT_TRUE(QFontInfo(font).bold());
+    }
 }
 
 TEST(ImageList, ProducesItsPicturesOnceWhenOneIsFirstNeeded) {
