@@ -29,11 +29,14 @@ QStringList Faces(const QString& family) {
     static QHash<QString, QStringList> chosen;
     if (const auto found = chosen.constFind(family); found != chosen.constEnd())
         return *found;
-    const QStringList installed = QFontDatabase::families();
+    // Asking for the styles of one face looks up that face alone.
+    const auto installed = [](const QString& face) {
+        return !QFontDatabase::styles(face).isEmpty();
+    };
     QStringList faces;
-    if (!installed.contains(family, Qt::CaseInsensitive))
+    if (!installed(family))
         for (const QString& standIn : StandIns(family))
-            if (installed.contains(standIn, Qt::CaseInsensitive))
+            if (installed(standIn))
                 faces.append(standIn);
     faces.append(family);
     chosen.insert(family, faces);
