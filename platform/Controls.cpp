@@ -62,13 +62,13 @@ namespace {
 // Each widget holds a copy of its window's palette, and the style keys the pictures of
 // buttons that it keeps on the palette copy: returning one copy for equal palettes lets
 // buttons alike share a picture instead of drawing each its own.
-const QPalette& SharedPalette(const QPalette& palette) {
+QPalette SharedPalette(const QPalette& palette) {
     static std::vector<QPalette> shared;
     for (const QPalette& known : shared)
         if (known == palette)
             return known;
     shared.push_back(palette);
-    return shared.back();
+    return palette;
 }
 
 } // namespace
