@@ -1,9 +1,12 @@
 // The openings of the four secondary windows, each from the click that opens it to the end
 // of its first painted frame, twice: the first opening of the run and a later one, after the
 // window has been closed again. The game starts the way the program starts; the clicks go
-// through the platform's event path to the main window's buttons. Prints, per window,
-// "<window>_first_ns=<d> <window>_first_cpu_ns=<c> <window>_later_ns=<d>
-// <window>_later_cpu_ns=<c>".
+// through the platform's event path to the main window's buttons (the name entry opens when
+// a series with a top score is stopped). Prints, per window,
+// "<window>_first_ns=<d> <window>_first_cpu_ns=<c> <window>_later_ns=<d> ...cpu_ns=<c>".
+//
+// With --eager every window is built at start-up, as the program once did, so that the
+// openings show what a first opening costs that does not build its window.
 #include "platform/Application.h"
 #include "probe/FirstFrame.h"
 #include "windows/frmScores.h"
