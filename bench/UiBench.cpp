@@ -3,7 +3,8 @@
 // for, and checks the game against the minimal program measured in the same run.
 //
 //   bench_ui [--platform=offscreen] [--platform=xcb:<display>] [--startup-runs=N]
-//            [--taps=N] [--tap-runs=N] [--warm-up=N] [--cpu=N] [--no-realtime]
+//            [--open-runs=N] [--taps=N] [--tap-runs=N] [--warm-up=N] [--cpu=N]
+//            [--no-realtime]
 //
 // Exits with 1 when a budget is missed, 2 when a probe fails.
 #include "BudgetReport.h"
@@ -36,8 +37,9 @@ extern char** environ;
 
 namespace {
 
-constexpr double kStartupRatioBudget = 1.3;
-constexpr double kMemoryRatioBudget = 1.3;
+constexpr double kStartupRatioBudget = 1.10;
+constexpr double kCpuRatioBudget = 1.10;
+constexpr double kMemoryRatioBudget = 1.10;
 constexpr double kTapRatioBudget = 2.0;
 constexpr double kNewBoardBudgetUs = 1000.0;
 constexpr int kProbeTimeoutSeconds = 120;
@@ -51,6 +53,7 @@ struct Platform {
 struct Options {
     std::vector<Platform> platforms;
     int startupRuns = 21;
+    int openRuns = 11;
     int taps = 1000;
     int tapRuns = 3;
     int warmUp = 50;
@@ -269,9 +272,9 @@ struct StartupSamples {
     std::vector<double> peakMb;
 };
 
-void StartOnce(const std::string& probe, const Platform& platform, const ScratchDirectory& scratch,
-               StartupSamples& into) {
-    const ProbeRun run = RunProbe({probe}, platform, scratch);
+void StartOnce(const std::vector<std::string>& probe, const Platform& platform,
+               const ScratchDirectory& scratch, StartupSamples& into) {
+    const ProbeRun run = RunProbe(probe, platform, scratch);
     const double paintedNs = std::stod(Field(run.output, "painted_ns"));
     into.ms.push_back((paintedNs - static_cast<double>(run.startNs)) / 1e6);
     into.cpuMs.push_back(std::stod(Field(run.output, "cpu_ns")) / 1e6);
@@ -281,26 +284,87 @@ void StartOnce(const std::string& probe, const Platform& platform, const Scratch
 struct StartupResult {
     StartupSamples game;
     StartupSamples minimal;
+    // The game doing at start-up all that it leaves until needed: what waiting saves.
+    StartupSamples eager;
 };
 
-// Interleaved as game, minimal, minimal, game, ... so that a slow drift of the machine
-// weighs on both alike. One untimed start of each first warms the file cache.
+// Interleaved as game, eager game, minimal, then minimal, eager game, game, ... so that a
+// slow drift of the machine weighs on all alike. One untimed start of each first warms the
+// file cache.
 StartupResult MeasureStartup(const Options& options, const Platform& platform,
                              const ScratchDirectory& scratch, const std::string& dir) {
-    const std::string game = dir + "/probe_startup_game";
-    const std::string minimal = dir + "/probe_startup_minimal";
+    const std::vector<std::string> game = {dir + "/probe_startup_game"};
+    const std::vector<std::string> eager = {dir + "/probe_startup_game", "--eager"};
+    const std::vector<std::string> minimal = {dir + "/probe_startup_minimal"};
     StartupResult result;
     StartupSamples discard;
     StartOnce(game, platform, scratch, discard);
+    StartOnce(eager, platform, scratch, discard);
     StartOnce(minimal, platform, scratch, discard);
     for (int i = 0; i < options.startupRuns; ++i) {
         if (i % 2 == 0) {
             StartOnce(game, platform, scratch, result.game);
+            StartOnce(eager, platform, scratch, result.eager);
             StartOnce(minimal, platform, scratch, result.minimal);
         } else {
             StartOnce(minimal, platform, scratch, result.minimal);
+            StartOnce(eager, platform, scratch, result.eager);
             StartOnce(game, platform, scratch, result.game);
         }
+    }
+    return result;
+}
+
+// ---- Openings of the secondary windows
+
+const char* const kSecondaryWindows[] = {"highscore", "newscore", "asetus", "help"};
+
+struct OpeningSamples {
+    std::vector<double> firstMs, laterMs, firstCpuMs, laterCpuMs;
+    // First minus later, run by run.
+    std::vector<double> extraMs, extraCpuMs;
+};
+
+using OpeningResult = std::map<std::string, OpeningSamples>;
+
+double Milliseconds(const std::string& output, const std::string& key) {
+    return std::stod(Field(output, key)) / 1e6;
+}
+
+void OpenOnce(const std::vector<std::string>& probe, const Platform& platform,
+              const ScratchDirectory& scratch, OpeningResult& into) {
+    const std::string output = RunProbe(probe, platform, scratch).output;
+    for (const char* window : kSecondaryWindows) {
+        const std::string name = window;
+        OpeningSamples& samples = into[name];
+        const double first = Milliseconds(output, name + "_first_ns");
+        const double later = Milliseconds(output, name + "_later_ns");
+        const double firstCpu = Milliseconds(output, name + "_first_cpu_ns");
+        const double laterCpu = Milliseconds(output, name + "_later_cpu_ns");
+        samples.firstMs.push_back(first);
+        samples.laterMs.push_back(later);
+        samples.firstCpuMs.push_back(firstCpu);
+        samples.laterCpuMs.push_back(laterCpu);
+        samples.extraMs.push_back(first - later);
+        samples.extraCpuMs.push_back(firstCpu - laterCpu);
+    }
+}
+
+struct Openings {
+    OpeningResult game;
+    OpeningResult eager; // every window built at start-up, for comparison
+};
+
+Openings MeasureOpenings(const Options& options, const Platform& platform,
+                         const ScratchDirectory& scratch, const std::string& dir) {
+    const std::vector<std::string> game = {dir + "/probe_open_game"};
+    const std::vector<std::string> eager = {dir + "/probe_open_game", "--eager"};
+    Openings result;
+    for (int i = 0; i < options.openRuns; ++i) {
+        OpenOnce(i % 2 == 0 ? game : eager, platform, scratch,
+                 i % 2 == 0 ? result.game : result.eager);
+        OpenOnce(i % 2 == 0 ? eager : game, platform, scratch,
+                 i % 2 == 0 ? result.eager : result.game);
     }
     return result;
 }
@@ -395,8 +459,38 @@ void PrintSpread(const char* name, const StartupSamples& samples) {
                 Median(mb), Range(Percentile(mb, 0), Percentile(mb, 1)).c_str());
 }
 
+// The openings' table; returns the sum over the four windows of the median extra time of a
+// first opening over a later one, in milliseconds.
+double ReportOpenings(const Options& options, const Openings& openings) {
+    std::printf("Opening a secondary window: from the click to its first painted frame, %d runs, "
+                "median (CPU time)\n",
+                options.openRuns);
+    std::printf("  %-12s %-20s %-20s %-20s %s\n", "", "first opening", "later opening",
+                "first - later", "first - later, window built at start-up");
+    double extraSum = 0;
+    double extraCpuSum = 0;
+    double eagerSum = 0;
+    double eagerCpuSum = 0;
+    for (const char* window : kSecondaryWindows) {
+        const OpeningSamples& game = openings.game.at(window);
+        const OpeningSamples& eager = openings.eager.at(window);
+        extraSum += Median(game.extraMs);
+        extraCpuSum += Median(game.extraCpuMs);
+        eagerSum += Median(eager.extraMs);
+        eagerCpuSum += Median(eager.extraCpuMs);
+        std::printf("  %-12s %6.2f ms (%5.2f)    %6.2f ms (%5.2f)    %6.2f ms (%5.2f)    %6.2f ms "
+                    "(%5.2f)\n",
+                    window, Median(game.firstMs), Median(game.firstCpuMs), Median(game.laterMs),
+                    Median(game.laterCpuMs), Median(game.extraMs), Median(game.extraCpuMs),
+                    Median(eager.extraMs), Median(eager.extraCpuMs));
+    }
+    std::printf("  %-12s %-20s %-20s %6.2f ms (%5.2f)    %6.2f ms (%5.2f)\n", "all four", "", "",
+                extraSum, extraCpuSum, eagerSum, eagerCpuSum);
+    return extraSum;
+}
+
 void ReportPlatform(const Options& options, const Platform& platform, const StartupResult& startup,
-                    const TapResult& taps, BudgetReport& budgets) {
+                    const Openings& openings, const TapResult& taps, BudgetReport& budgets) {
     std::printf("\n=== Platform: %s ===\n", platform.label.c_str());
     std::printf("Start-up to the painted main window, %d runs each, interleaved\n",
                 options.startupRuns);
@@ -404,6 +498,7 @@ void ReportPlatform(const Options& options, const Platform& platform, const Star
                 "min .. max", "CPU time", "peak RSS", "min .. max");
     PrintSpread("game", startup.game);
     PrintSpread("minimal Qt program", startup.minimal);
+    PrintSpread("game, all at start", startup.eager);
     const double startRatio = Ratio(Median(startup.game.ms), Median(startup.minimal.ms));
     const double cpuRatio = Ratio(Median(startup.game.cpuMs), Median(startup.minimal.cpuMs));
     const double memoryRatio = Ratio(Median(startup.game.peakMb), Median(startup.minimal.peakMb));
@@ -411,6 +506,11 @@ void ReportPlatform(const Options& options, const Platform& platform, const Star
                 "", "", cpuRatio, memoryRatio);
     std::printf("  (time from the fork of the process to the end of the first frame's flush; "
                 "CPU time and peak RSS at that moment)\n");
+    const double savedMs = Median(startup.eager.ms) - Median(startup.game.ms);
+    std::printf(
+        "  start-up saved by building the windows when needed: %.2f ms (CPU time %.2f ms)\n",
+        savedMs, Median(startup.eager.cpuMs) - Median(startup.game.cpuMs));
+    const double openingsExtraMs = ReportOpenings(options, openings);
 
     std::printf("Tap to the end of its repaint, %d runs x %d taps each (after %d untimed), "
                 "pinned to CPU %d%s\n",
@@ -434,8 +534,13 @@ void ReportPlatform(const Options& options, const Platform& platform, const Star
     const std::string on = platform.label + ": ";
     budgets.AtMost(on + "start-up to painted window, game / minimal", startRatio,
                    kStartupRatioBudget, "x");
+    budgets.AtMost(on + "CPU time to painted window, game / minimal", cpuRatio, kCpuRatioBudget,
+                   "x");
     budgets.AtMost(on + "peak memory at first paint, game / minimal", memoryRatio,
                    kMemoryRatioBudget, "x");
+    // Work left until a window is needed must not just move to where the player waits.
+    budgets.AtMost(on + "first openings' extra time, vs start-up saved", openingsExtraMs, savedMs,
+                   "ms");
     budgets.AtMost(on + "tap to repaint median, game / minimal", Ratio(gameMedian, minimalMedian),
                    kTapRatioBudget, "x");
     budgets.AtMost(on + "tap to repaint p99, game / minimal", Ratio(gameP99, minimalP99),
@@ -467,6 +572,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (argument == "--no-realtime") {
             options.realtime = false;
         } else if (!TakeInteger(argument, "startup-runs", options.startupRuns) &&
+                   !TakeInteger(argument, "open-runs", options.openRuns) &&
                    !TakeInteger(argument, "taps", options.taps) &&
                    !TakeInteger(argument, "tap-runs", options.tapRuns) &&
                    !TakeInteger(argument, "warm-up", options.warmUp) &&
@@ -478,7 +584,7 @@ Options ParseOptions(int argc, char** argv) {
         options.platforms.push_back({"offscreen", "offscreen", ""});
     if (options.cpu < 0)
         options.cpu = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1;
-    if (options.startupRuns < 1 || options.taps < 1 || options.tapRuns < 1)
+    if (options.startupRuns < 1 || options.openRuns < 1 || options.taps < 1 || options.tapRuns < 1)
         throw std::runtime_error("every count must be at least 1");
     return options;
 }
@@ -495,8 +601,9 @@ int main(int argc, char** argv) {
         for (const Platform& platform : options.platforms) {
             std::fprintf(stderr, "measuring on %s ...\n", platform.label.c_str());
             const StartupResult startup = MeasureStartup(options, platform, scratch, dir);
+            const Openings openings = MeasureOpenings(options, platform, scratch, dir);
             const TapResult taps = MeasureTaps(options, platform, scratch, dir);
-            ReportPlatform(options, platform, startup, taps, budgets);
+            ReportPlatform(options, platform, startup, openings, taps, budgets);
         }
         budgets.Print();
         return budgets.AllMet() ? 0 : 1;

@@ -32,14 +32,20 @@ TApplication::~TApplication() {
 
 void TApplication::Adopt(TForm* form, std::function<void()> clearReference) {
     forms_.push_back({form, std::move(clearReference)});
-    if (!mainForm_) {
+    if (!mainForm_)
         mainForm_ = form;
-        form->winId();
-    }
+}
+
+void TApplication::BuildMainForm() {
     try {
-        form->DoCreate();
+        mainForm_->EnsureBuilt();
     } catch (...) {
-        ShowException(std::current_exception());
+        Created main = std::move(forms_.back());
+        forms_.pop_back();
+        mainForm_ = nullptr;
+        delete main.form;
+        main.clearReference();
+        throw;
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/Form.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
 #include <QApplication>
 #include <vector>
-
-class TForm;
 
 // The application object: it owns the windows, runs the event loop and turns every failure
 // that escapes an event handler into an error box, after which the program goes on.
@@ -20,20 +20,18 @@ public:
     void SetTitle(const QString& title) { title_ = title; }
     QString Title() const { return title_; }
 
-    // Allocates a window into its global reference, builds its components and runs its
-    // creation handler. The first window created is the main window; closing it ends the
-    // program. A failure in the creation handler is shown and creation goes on; a failure
-    // while building the components leaves the reference empty and is passed on.
-    template <class Form> void CreateForm(Form*& reference) {
+    // Allocates a window into its global reference. The first window created is the main
+    // window: its components are built and its creation handler runs at once. Every other
+    // window is built when it is first needed (TForm::EnsureBuilt). A failure in a creation
+    // handler is shown and the program goes on; a failure while building the main window's
+    // components leaves its reference empty and is passed on.
+    template <class Form> void CreateForm(TFormRef<Form>& reference) {
         auto form = std::make_unique<Form>();
         reference = form.get();
-        try {
-            form->BuildLayout();
-        } catch (...) {
-            reference = nullptr;
-            throw;
-        }
+        const bool isMain = !mainForm_;
         Adopt(form.release(), [&reference] { reference = nullptr; });
+        if (isMain)
+            BuildMainForm();
     }
 
     TForm* MainForm() const { return mainForm_; }
@@ -62,6 +60,7 @@ private:
         std::function<void()> clearReference;
     };
     void Adopt(TForm* form, std::function<void()> clearReference);
+    void BuildMainForm();
 
     std::vector<Created> forms_;
     std::vector<QString> translations_;

@@ -16,5 +16,7 @@ constexpr int clRed = 255;
 // The system's window-text colour.
 QColor WindowTextColor();
 
-// A font given by its character height in pixels (the em height, without leading).
+// A font given by its character height in pixels (the em height, without leading). It names
+// the designed face; where that face is not installed, a stand-in of about its widths is named
+// first (see families()).
 QFont DesignFont(const char* family, int characterHeight, bool bold = false);

@@ -9,11 +9,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QValidator>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 void SetTabOrder(std::initializer_list<QWidget*> order) {
     const QWidget* previous = nullptr;
@@ -122,6 +125,30 @@ void TButton::SetShortcut(const QKeySequence& key) {
     auto* shortcut = new QShortcut(key, this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] { click(); });
+}
+
+namespace {
+
+// Each widget holds a copy of its window's palette, and the style keys the pictures of
+// buttons that it keeps on the palette copy: returning one copy for equal palettes lets
+// buttons alike share a picture instead of drawing each its own.
+QPalette SharedPalette(const QPalette& palette) {
+    static std::vector<QPalette> shared;
+    for (const QPalette& known : shared)
+        if (known == palette)
+            return known;
+    shared.push_back(palette);
+    return palette;
+}
+
+} // namespace
+
+void TButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette = SharedPalette(option.palette);
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
@@ -244,8 +271,16 @@ bool CopyOpaque(QImage& canvas, const QImage& image, int x, int y) {
 
 } // namespace
 
+std::vector<QImage>& TImageList::Images() const {
+    if (produce_) {
+        images_ = produce_();
+        produce_ = nullptr;
+    }
+    return images_;
+}
+
 void TImageList::Draw(QImage& canvas, int x, int y, int index) const {
-    const QImage& image = images_.at(index);
+    const QImage& image = Images().at(index);
     if (CopyOpaque(canvas, image, x, y))
         return;
     QPainter painter(&canvas);

@@ -36,6 +36,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A text on an opaque background. It keeps its designed size until its text, font or font
@@ -84,17 +85,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Pictures of one size, drawn by index.
+// Pictures of one size, drawn by index. They are added one by one, or produced by a
+// function when any of them is first needed.
 class TImageList : public QObject {
 public:
     explicit TImageList(QObject* parent) : QObject(parent) {}
-    void Add(const QImage& image) { images_.push_back(image); }
-    int Count() const { return static_cast<int>(images_.size()); }
-    const QImage& Image(int index) const { return images_.at(index); }
+    TImageList(QObject* parent, std::function<std::vector<QImage>()> produce)
+        : QObject(parent), produce_(std::move(produce)) {}
+    void Add(const QImage& image) { Images().push_back(image); }
+    int Count() const { return static_cast<int>(Images().size()); }
+    const QImage& Image(int index) const { return Images().at(index); }
     void Draw(QImage& canvas, int x, int y, int index) const;
 
 private:
-    std::vector<QImage> images_;
+    std::vector<QImage>& Images() const;
+
+    mutable std::function<std::vector<QImage>()> produce_;
+    mutable std::vector<QImage> images_;
 };
 
 // A control that holds a picture of its own and shows it; the picture is a drawing surface

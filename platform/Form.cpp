@@ -12,8 +12,35 @@ constexpr int kFrameHeight = 27; // caption and both borders
 
 TForm::TForm() : QWidget(nullptr) {}
 
+void TForm::EnsureBuilt() {
+    switch (state_) {
+    case BuildState::Built:
+    case BuildState::Building:
+        return;
+    case BuildState::Failed:
+        std::rethrow_exception(buildFailure_);
+    case BuildState::NotBuilt:
+        break;
+    }
+    state_ = BuildState::Building;
+    try {
+        BuildLayout();
+    } catch (...) {
+        buildFailure_ = std::current_exception();
+        state_ = BuildState::Failed;
+        throw;
+    }
+    state_ = BuildState::Built;
+    // The main window gets its native window at once, before its creation handler runs.
+    if (Application && Application->MainForm() == this)
+        winId();
+    if (OnCreate)
+        CallHandler([this] { OnCreate(this); });
+}
+
 void TForm::Show() {
     if (!isVisible()) {
+        EnsureBuilt();
         if (OnShow)
             OnShow(this);
         show();
@@ -23,6 +50,7 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
+    EnsureBuilt();
     const bool isMain = Application && Application->MainForm() == this;
     if (isMain && ending_)
         return;
@@ -37,9 +65,10 @@ void TForm::Close() {
     }
 }
 
-void TForm::DoCreate() {
-    if (OnCreate)
-        OnCreate(this);
+void TForm::setVisible(bool visible) {
+    if (visible)
+        EnsureBuilt();
+    QWidget::setVisible(visible);
 }
 
 void TForm::SetDesignBounds(int left, int top, int outerWidth, int outerHeight) {

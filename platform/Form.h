@@ -2,11 +2,14 @@
 
 #include "platform/Events.h"
 
+#include <cstddef>
+#include <exception>
 #include <QWidget>
 
-// A top-level window. It is created hidden; its components are built by BuildLayout().
-// Show() and Close() behave the same whichever way they are reached: a handler, the title
-// bar's close box or the window manager.
+// A top-level window. It is created hidden; its components are built by BuildLayout(), at
+// the latest when the window is first shown (see EnsureBuilt). Show() and Close() behave
+// the same whichever way they are reached: a handler, the title bar's close box or the
+// window manager.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -14,6 +17,14 @@ public:
 
     // Builds the components from the window's layout and binds their events.
     virtual void BuildLayout() = 0;
+
+    // Builds the components, unless they are built already, and then runs OnCreate, once in
+    // the window's life. Showing or closing the window and reaching it through a TFormRef
+    // come here first, so nobody ever finds the components missing. While BuildLayout()
+    // runs this returns at once. When BuildLayout() fails, that failure is passed on, now
+    // and at every later call, and the window is never shown.
+    void EnsureBuilt();
+    bool IsBuilt() const { return state_ == BuildState::Built; }
 
     // Hidden to shown: runs OnShow first, then shows, raises and activates the window.
     // A window that is already visible is only raised and activated.
@@ -23,8 +34,7 @@ public:
     // (it is not hidden first); any other window is hidden and keeps its state.
     void Close();
 
-    // Runs OnCreate: the application calls it once, after BuildLayout().
-    void DoCreate();
+    void setVisible(bool visible) override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -39,5 +49,43 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    enum class BuildState { NotBuilt, Building, Built, Failed };
+
+    BuildState state_ = BuildState::NotBuilt;
+    std::exception_ptr buildFailure_;
     bool ending_ = false;
+};
+
+// A program-wide reference to a window, set once when the window object is allocated.
+// The object exists from then on, but its components may wait until they are first needed:
+// reaching the window through the reference (->, *, or as a plain pointer) builds them
+// first, so every handler finds the other windows' components in place.
+template <class Form> class TFormRef {
+public:
+    constexpr TFormRef() = default;
+    constexpr TFormRef(std::nullptr_t) {}
+    TFormRef& operator=(Form* form) {
+        form_ = form;
+        return *this;
+    }
+
+    Form* operator->() const { return Built(); }
+    Form& operator*() const { return *Built(); }
+    operator Form*() const { return Built(); }
+
+    // Whether a window is set; these never build it.
+    explicit operator bool() const { return form_ != nullptr; }
+    bool operator==(std::nullptr_t) const { return form_ == nullptr; }
+    bool operator!=(std::nullptr_t) const { return form_ != nullptr; }
+    // The window object as it is, built or not.
+    Form* Peek() const { return form_; }
+
+private:
+    Form* Built() const {
+        if (form_)
+            form_->EnsureBuilt();
+        return form_;
+    }
+
+    Form* form_ = nullptr;
 };

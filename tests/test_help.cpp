@@ -147,7 +147,7 @@ TEST_F(HelpWindow, OpensAtItsDesignedPlaceWithItsCaptionColourAndFont) {
     EXPECT_EQ(frmHelp->pos(), QPoint(146, 191));
     EXPECT_EQ(frmHelp->size(), QSize(594 - 8, 369 - 27));
     EXPECT_EQ(frmHelp->palette().color(QPalette::Window), QColor(170, 170, 187));
-    EXPECT_EQ(frmHelp->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_TRUE(frmHelp->font().families().contains(QStringLiteral("MS Sans Serif")));
     EXPECT_EQ(frmHelp->font().pixelSize(), 16);
     EXPECT_FALSE(frmHelp->windowIcon().isNull());
     EXPECT_EQ(frmHelp->btnOk->geometry(), QRect(216, 296, 137, 33));
@@ -200,7 +200,7 @@ TEST_F(HelpWindow, TextBoxIsADisabledBoxInItsOwnSmallerFont) {
     TMemo* memo = frmHelp->Memo1;
     EXPECT_EQ(memo->geometry(), QRect(16, 16, 281, 265));
     EXPECT_FALSE(memo->isEnabled());
-    EXPECT_EQ(memo->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_TRUE(memo->font().families().contains(QStringLiteral("MS Sans Serif")));
     EXPECT_EQ(memo->font().pixelSize(), 13);
     EXPECT_FALSE(memo->font().bold());
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -358,7 +358,7 @@ TEST_F(HelpWindow, CaptionsStandInTheirFontsAndColoursOnTheWindowColour) {
             EXPECT_EQ(c.label->pos(), c.topLeft);
         }
         EXPECT_EQ(c.label->Caption(), text);
-        EXPECT_EQ(c.label->font().family(), QString::fromLatin1(c.family));
+        EXPECT_TRUE(c.label->font().families().contains(QString::fromLatin1(c.family)));
         EXPECT_EQ(c.label->font().pixelSize(), c.pixelSize);
         EXPECT_EQ(c.label->font().bold(), c.bold);
         EXPECT_EQ(c.label->FontColor(), c.colour);

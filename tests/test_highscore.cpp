@@ -470,7 +470,7 @@ TEST_F(TopTen, TheListDrawsTenRowsOfNameAndScoreFromTheirTopLeftCorners) {
     for (std::size_t k = 0; k < drawn.size(); ++k) {
         SCOPED_TRACE(expected[k].text.toStdString());
         EXPECT_EQ(drawn[k].text, expected[k].text);
-        EXPECT_EQ(drawn[k].font.family(), "MS Sans Serif");
+        EXPECT_TRUE(drawn[k].font.families().contains("MS Sans Serif"));
         EXPECT_EQ(drawn[k].font.pixelSize(), 19) << "14 points at 96 pixels per inch";
         EXPECT_FALSE(drawn[k].font.bold());
         const QPointF topLeft(drawn[k].baseline.x(),
@@ -571,7 +571,7 @@ struct Placement {
 };
 
 void ExpectFont(const QWidget* widget, const char* family, int pixels, bool bold) {
-    EXPECT_EQ(widget->font().family(), family);
+    EXPECT_TRUE(widget->font().families().contains(family)) << family;
     EXPECT_EQ(widget->font().pixelSize(), pixels);
     EXPECT_EQ(widget->font().bold(), bold);
 }

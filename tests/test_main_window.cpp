@@ -50,6 +50,43 @@ TEST_F(MainWindow, StartUpCreatesFiveHiddenWindowsWithTheMainOneFirst) {
     EXPECT_FALSE(TheApplication().windowIcon().isNull());
 }
 
+// Whether each of the four other windows has been built, without building any.
+std::vector<bool> SecondaryWindowsBuilt() {
+    return {frmHighscore.Peek()->IsBuilt(), frmNewscore.Peek()->IsBuilt(),
+            frmAsetus.Peek()->IsBuilt(), frmHelp.Peek()->IsBuilt()};
+}
+
+TEST_F(MainWindow, StartUpBuildsOnlyTheMainWindowAndEachOtherIsBuiltWhenFirstOpened) {
+    EXPECT_TRUE(frmPomppeli.Peek()->IsBuilt());
+    EXPECT_EQ(SecondaryWindowsBuilt(), (std::vector<bool>{false, false, false, false}));
+    frmPomppeli->Show();
+    ProcessEvents();
+    EXPECT_EQ(SecondaryWindowsBuilt(), (std::vector<bool>{false, false, false, false}))
+        << "the running program builds nothing that nobody has asked for";
+
+    QTest::mouseClick(frmPomppeli->btnHelp, Qt::LeftButton);
+    EXPECT_EQ(SecondaryWindowsBuilt(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_TRUE(frmHelp.Peek()->isVisible());
+    QTest::mouseClick(frmPomppeli->btnAsetus, Qt::LeftButton);
+    EXPECT_EQ(SecondaryWindowsBuilt(), (std::vector<bool>{false, false, true, true}));
+    EXPECT_TRUE(frmAsetus.Peek()->isVisible());
+    EXPECT_FALSE(frmPomppeli->btnCustomPeli->isEnabled()) << "its handlers ran as before";
+}
+
+TEST_F(MainWindow, TheNameWindowsOkReachesAListThatWasNeverOpened) {
+    frmPomppeli->Show();
+    QTest::mouseClick(frmPomppeli->btnUusiPeli, Qt::LeftButton);
+    frmPomppeli->Pisteet = 100000;
+    QTest::mouseClick(frmPomppeli->btnUusiPeli, Qt::LeftButton);
+    ASSERT_TRUE(frmNewscore.Peek()->isVisible());
+    EXPECT_EQ(frmNewscore->lblScore->Caption(), QStringLiteral("Tulos: 100000"));
+    EXPECT_FALSE(frmHighscore.Peek()->IsBuilt());
+    QTest::mouseClick(frmNewscore->btnOk, Qt::LeftButton);
+    EXPECT_FALSE(frmNewscore.Peek()->isVisible());
+    ASSERT_TRUE(frmHighscore.Peek()->isVisible());
+    EXPECT_EQ(frmPomppeli->ParhaatPisteet[0], 100000);
+}
+
 TEST_F(MainWindow, OpensAtItsDesignedPlaceWithTheDesignedClientArea) {
     frmPomppeli->Show();
     EXPECT_EQ(frmPomppeli->pos(), QPoint(187, 119));
@@ -256,6 +293,40 @@ TEST_F(MainWindow, IconPictureIsTheProgramIcon) {
     const QImage icon = LoadPicture(QStringLiteral("icon"));
     EXPECT_EQ(frmPomppeli->Image2->Picture(), icon);
     EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0) << "transparent background";
+}
+
+// The icon's drawing in a file of the resources, scaled to `side` the way icons are.
+QImage IconDrawing(const char* file, int side) {
+    QPixmap drawing(QString::fromLatin1(file));
+    if (drawing.width() != side)
+        drawing = drawing.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return drawing.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(ProgramIcon, EachSizeIsItsDrawingOrTheNextLargerScaledDown) {
+    const QIcon icon = ProgramIcon();
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(),
+              (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    const struct {
+        int asked;
+        const char* drawing;
+        int shown;
+    } cases[] = {
+        {16, ":/icon-16.png", 16},  {24, ":/icon-24.png", 24}, {32, ":/icon.png", 32},
+        {48, ":/icon-48.png", 48},  {64, ":/icon-64.png", 64}, {10, ":/icon-16.png", 10},
+        {20, ":/icon-24.png", 20},  {40, ":/icon-48.png", 40}, {56, ":/icon-64.png", 56},
+        {256, ":/icon-64.png", 64},
+    };
+    for (const auto& c : cases) {
+        const QSize asked(c.asked, c.asked);
+        const QImage shown =
+            icon.pixmap(asked, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage expected = IconDrawing(c.drawing, c.shown);
+        EXPECT_EQ(shown.size(), QSize(c.shown, c.shown)) << c.asked;
+        EXPECT_EQ(icon.actualSize(asked), QSize(c.shown, c.shown)) << c.asked;
+        EXPECT_EQ(shown, expected) << c.asked;
+    }
 }
 
 TEST_F(MainWindow, VersionBoxOpensOnALeftClickOfTheIconOnly) {

@@ -11,12 +11,16 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTranslator>
 #include <QWheelEvent>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,7 +47,7 @@ public:
 
 TEST(Form, ShowRunsOnShowBeforeTheWindowAppearsAndOnlyWhenHidden) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     int shows = 0;
     bool visibleDuringOnShow = true;
     form.OnShow = [&](TObject*) {
@@ -63,7 +67,7 @@ TEST(Form, ShowRunsOnShowBeforeTheWindowAppearsAndOnlyWhenHidden) {
 
 TEST(Form, CloseBoxAndCloseHideASecondaryWindowThroughOnClose) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     int closes = 0;
     form.OnClose = [&](TObject*, TCloseAction& action) {
         ++closes;
@@ -83,7 +87,7 @@ TEST(Form, CloseBoxAndCloseHideASecondaryWindowThroughOnClose) {
 
 TEST(Form, DesignBoundsPlaceTheFrameAndSizeTheClientArea) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     EXPECT_EQ(form.pos(), QPoint(100, 50));
     EXPECT_EQ(form.size(), QSize(292, 173));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Testi"));
@@ -91,15 +95,165 @@ TEST(Form, DesignBoundsPlaceTheFrameAndSizeTheClientArea) {
 }
 
 TEST(Application, AFailureInBuildingAWindowLeavesItsReferenceEmpty) {
-    FailingForm* reference = reinterpret_cast<FailingForm*>(0x1);
+    TFormRef<FailingForm> reference;
+    reference = reinterpret_cast<FailingForm*>(0x1);
     EXPECT_THROW(TheApplication().CreateForm(reference), std::runtime_error);
     EXPECT_EQ(reference, nullptr);
+    EXPECT_EQ(TheApplication().MainForm(), nullptr);
+}
+
+// ---- Windows built when first needed
+
+// Records when its layout is built and when its creation and show handlers run.
+class RecordingForm : public TForm {
+public:
+    void BuildLayout() override {
+        events.push_back("build");
+        SetDesign(QStringLiteral("Kirjaava"), kTestBackground, DesignFont("MS Sans Serif", 11));
+        button = new TButton(this, {10, 10, 80, 30}, QStringLiteral("Nappi"));
+        OnCreate = [this](TObject*) { events.push_back("create"); };
+        OnShow = [this](TObject*) {
+            events.push_back(button ? "show with its button" : "show without its button");
+        };
+    }
+    TButton* button = nullptr;
+    std::vector<std::string> events;
+};
+
+class BrokenLayoutForm : public TForm {
+public:
+    void BuildLayout() override {
+        ++attempts;
+        new TButton(this, {10, 10, 80, 30}, QStringLiteral("Puolikas"));
+        throw std::runtime_error("ei rakennu");
+    }
+    int attempts = 0;
+};
+
+class FormsBuiltWhenNeeded : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TheApplication().CreateForm(main);
+        TheApplication().CreateForm(second);
+    }
+    void TearDown() override { TheApplication().DestroyForms(); }
+
+    TFormRef<RecordingForm> main;
+    TFormRef<RecordingForm> second;
+};
+
+TEST_F(FormsBuiltWhenNeeded, TheMainWindowIsBuiltAtOnceTheOthersWaitUntilNeeded) {
+    ASSERT_NE(main.Peek(), nullptr);
+    ASSERT_NE(second.Peek(), nullptr);
+    EXPECT_TRUE(main.Peek()->IsBuilt());
+    EXPECT_EQ(main.Peek()->events, (std::vector<std::string>{"build", "create"}));
+    EXPECT_EQ(TheApplication().MainForm(), main.Peek());
+    EXPECT_FALSE(second.Peek()->IsBuilt());
+    EXPECT_TRUE(second.Peek()->events.empty());
+    EXPECT_TRUE(second != nullptr && static_cast<bool>(second)) << "testing the reference builds";
+    EXPECT_FALSE(second.Peek()->IsBuilt());
+}
+
+TEST_F(FormsBuiltWhenNeeded, ReachingAWindowThroughItsReferenceBuildsItOnce) {
+    EXPECT_EQ(second->button->text(), QStringLiteral("Nappi"));
+    EXPECT_EQ((*second).windowTitle(), QStringLiteral("Kirjaava"));
+    const QWidget* asPointer = second;
+    EXPECT_EQ(asPointer, second.Peek());
+    EXPECT_EQ(second.Peek()->events, (std::vector<std::string>{"build", "create"}));
+    EXPECT_FALSE(second.Peek()->isVisible());
+}
+
+TEST_F(FormsBuiltWhenNeeded, EveryWayOfShowingBuildsBeforeTheShowHandlerRuns) {
+    RecordingForm* const form = second.Peek();
+    form->Show();
+    EXPECT_EQ(form->events, (std::vector<std::string>{"build", "create", "show with its button"}));
+    EXPECT_TRUE(form->isVisible());
+    form->Close();
+
+    TFormRef<RecordingForm> third;
+    TheApplication().CreateForm(third);
+    third.Peek()->show(); // the way the toolkit itself shows a window
+    EXPECT_TRUE(third.Peek()->IsBuilt());
+    EXPECT_NE(third.Peek()->button, nullptr);
+    EXPECT_TRUE(third.Peek()->isVisible());
+}
+
+TEST_F(FormsBuiltWhenNeeded, AWindowThatCannotBeBuiltFailsEachTimeAndIsNeverShown) {
+    TFormRef<BrokenLayoutForm> broken;
+    TheApplication().CreateForm(broken);
+    ASSERT_NE(broken, nullptr) << "only the main window's failure empties its reference";
+    BrokenLayoutForm* const form = broken.Peek();
+    EXPECT_THROW(broken->Show(), std::runtime_error);
+    EXPECT_THROW(form->show(), std::runtime_error);
+    EXPECT_THROW(form->EnsureBuilt(), std::runtime_error);
+    EXPECT_EQ(form->attempts, 1) << "a half-built layout is never built over again";
+    EXPECT_FALSE(form->isVisible());
+
+    MessageBoxCloser boxes;
+    main->button->OnClick = [&](TObject*) { broken->Show(); };
+    main->Show();
+    QTest::mouseClick(main->button, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("ei rakennu.")});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(main->isVisible()) << "the program goes on";
+}
+
+// The faces that the designs name are seldom installed; the stand-in asked for first must be
+// the very face that the font system would have substituted.
+TEST(DesignFont, NamesTheDesignedFaceAndAsksFirstForTheInstalledStandIn) {
+    const struct {
+        const char* family;
+        QStringList substitutedFrom; // a request that leaves the choice to the font system
+    } cases[] = {
+        {"MS Sans Serif", {"MS Sans Serif", "Liberation Sans", "Arial"}},
+        {"Times New Roman", {"Times New Roman"}},
+    };
+    const QStringList installed = QFontDatabase::families();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const QFont font = DesignFont(c.family, 19, true);
+        EXPECT_TRUE(font.families().contains(QString::fromLatin1(c.family)));
+        EXPECT_TRUE(installed.contains(font.families().first(), Qt::CaseInsensitive) ||
+                    font.families() == QStringList{QString::fromLatin1(c.family)});
+        QFont substituted = font;
+        substituted.setFamilies(c.substitutedFrom);
+        substituted.setStyleStrategy(QFont::PreferDefault);
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(substituted).family());
+        EXPECT_EQ(QFontInfo(font).pixelSize(), 19);
+        EXPECT_TRUE(QFontInfo(font).bold());
+    }
+}
+
+TEST(ImageList, ProducesItsPicturesOnceWhenOneIsFirstNeeded) {
+    int produced = 0;
+    TImageList list(nullptr, [&] {
+        ++produced;
+        QImage red(2, 2, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QImage blue(2, 2, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        return std::vector<QImage>{red, blue};
+    });
+    EXPECT_EQ(produced, 0);
+    QImage canvas(4, 2, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    list.Draw(canvas, 2, 0, 1);
+    EXPECT_EQ(produced, 1);
+    EXPECT_EQ(canvas.pixelColor(3, 1), QColor(Qt::blue));
+    EXPECT_EQ(canvas.pixelColor(0, 0), QColor(Qt::white));
+    QImage green(2, 2, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    list.Add(green);
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Image(0).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(list.Image(2).pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(produced, 1);
 }
 
 TEST(Application, AFailureInAHandlerIsShownWithAFullStopAndTheProgramGoesOn) {
     TheApplication().SetTitle(QStringLiteral("Otsikko"));
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     int clicks = 0;
     form.button->OnClick = [&](TObject*) {
         if (++clicks == 1)
@@ -120,7 +274,7 @@ TEST(Application, AFailureInAHandlerIsShownWithAFullStopAndTheProgramGoesOn) {
 TEST(MessageBox, HasOneOkCentredOnTheScreenWhileTimersTickAndOtherWindowsTakeNoInput) {
     TheApplication().SetTitle(QStringLiteral("Otsikko"));
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     form.Show();
     int clicks = 0;
     form.button->OnClick = [&](TObject*) { ++clicks; };
@@ -165,7 +319,7 @@ TEST(Timer, EnablingAgainDoesNotRestartAndDisablingStopsAtOnce) {
 
 TEST(Label, KeepsItsDesignedSizeUntilItsTextOrFontChanges) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     const QFont font = DesignFont("Times New Roman", 37);
     TLabel label(&form, {136, 16, 73, 42}, QStringLiteral("0"), font, kTestPanel);
     EXPECT_EQ(label.geometry(), QRect(136, 16, 73, 42));
@@ -187,7 +341,7 @@ TEST(Label, KeepsItsDesignedSizeUntilItsTextOrFontChanges) {
 
 TEST(ScrollBar, ClampsAndReportsOnlyRealChanges) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     TScrollBar bar(&form, {0, 0, 200, 16}, 15, 250, 1, 15);
     int changes = 0;
     bar.OnChange = [&](TObject*) { ++changes; };
@@ -205,7 +359,7 @@ TEST(ScrollBar, ClampsAndReportsOnlyRealChanges) {
 
 TEST(CheckBox, RunsOnClickOnlyWhenItsStateChanges) {
     TestForm form;
-    form.BuildLayout();
+    form.EnsureBuilt();
     TCheckBox box(&form, {0, 0, 97, 17}, QStringLiteral("Aikaraja"), kTestPanel);
     int clicks = 0;
     bool stateSeen = false;
@@ -232,7 +386,7 @@ struct MouseRecord {
 class ImageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        form.BuildLayout();
+        form.EnsureBuilt();
         QImage surface(360, 360, QImage::Format_RGB32);
         surface.fill(Qt::white);
         image = new TImage(&form, {16, 80}, surface);

@@ -113,7 +113,7 @@ TEST_F(SettingsWindow, WindowHasItsDesignedFrameColourAndFont) {
     EXPECT_EQ(frmAsetus->pos(), QPoint(206, 111));
     EXPECT_EQ(frmAsetus->size(), QSize(359 - 8, 339 - 27)); // outer bounds less the frame
     EXPECT_EQ(frmAsetus->palette().color(QPalette::Window), QColor(170, 170, 187));
-    EXPECT_EQ(frmAsetus->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_TRUE(frmAsetus->font().families().contains(QStringLiteral("Times New Roman")));
     EXPECT_EQ(frmAsetus->font().pixelSize(), 19);
     EXPECT_FALSE(frmAsetus->font().bold());
 }
@@ -195,7 +195,7 @@ TEST_F(SettingsWindow, LabelsCarryTheirCaptionsAndFonts) {
     for (const auto& l : labels) {
         SCOPED_TRACE(l.caption);
         EXPECT_EQ(l.label->Caption(), QString::fromUtf8(l.caption));
-        EXPECT_EQ(l.label->font().family(), QStringLiteral("Times New Roman"));
+        EXPECT_TRUE(l.label->font().families().contains(QStringLiteral("Times New Roman")));
         EXPECT_EQ(l.label->font().pixelSize(), l.pixelSize);
         EXPECT_EQ(l.label->font().bold(), l.bold);
         EXPECT_EQ(l.label->FontColor(), WindowTextColor());

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-TfrmAsetus* frmAsetus = nullptr;
+TFormRef<TfrmAsetus> frmAsetus;
 
 namespace {
 

@@ -37,4 +37,4 @@ public:
     void AnnaPelata(TObject* Sender, TCloseAction& Action);
 };
 
-extern TfrmAsetus* frmAsetus;
+extern TFormRef<TfrmAsetus> frmAsetus;

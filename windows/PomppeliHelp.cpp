@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-TfrmHelp* frmHelp = nullptr;
+TFormRef<TfrmHelp> frmHelp;
 
 namespace {
 

@@ -55,4 +55,4 @@ private:
     void BuildCaptions();
 };
 
-extern TfrmHelp* frmHelp;
+extern TFormRef<TfrmHelp> frmHelp;

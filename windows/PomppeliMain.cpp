@@ -19,7 +19,7 @@
 #include <limits>
 #include <utility>
 
-TfrmPomppeli* frmPomppeli = nullptr;
+TFormRef<TfrmPomppeli> frmPomppeli;
 
 namespace {
 
@@ -82,9 +82,7 @@ void TfrmPomppeli::BuildLayout() {
     Image2->setAccessibleName(QStringLiteral("Tietoja pelistä"));
     KerroKohdistin();
 
-    ilKivet = new TImageList(this);
-    for (const QImage& tile : TilePictures())
-        ilKivet->Add(tile);
+    ilKivet = new TImageList(this, TilePictures);
     tmrAika = new TTimer(this, 1000);
 
     OnCreate = [this](TObject* s) { LuukutJo(s); };

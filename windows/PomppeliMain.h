@@ -116,4 +116,4 @@ private:
     void LautaLoppui(lauta::Tilanne tilanne);
 };
 
-extern TfrmPomppeli* frmPomppeli;
+extern TFormRef<TfrmPomppeli> frmPomppeli;

@@ -9,7 +9,7 @@
 #include "windows/PomppeliMain.h"
 #include "windows/Tyyli.h"
 
-TfrmNewscore* frmNewscore = nullptr;
+TFormRef<TfrmNewscore> frmNewscore;
 
 namespace {
 

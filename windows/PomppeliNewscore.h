@@ -25,4 +25,4 @@ public:
     void NaytaTulos();
 };
 
-extern TfrmNewscore* frmNewscore;
+extern TFormRef<TfrmNewscore> frmNewscore;

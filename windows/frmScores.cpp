@@ -7,7 +7,7 @@
 
 #include <QPainter>
 
-TfrmHighscore* frmHighscore = nullptr;
+TFormRef<TfrmHighscore> frmHighscore;
 
 namespace {
 

@@ -20,4 +20,4 @@ public:
     void KerroRivit();
 };
 
-extern TfrmHighscore* frmHighscore;
+extern TFormRef<TfrmHighscore> frmHighscore;

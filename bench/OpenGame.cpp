@@ -1,0 +1,148 @@
+// The openings of the four secondary windows, each from the click that opens it to the end
+// of its first painted frame, twice: the first opening of the run and a later one, after the
+// window has been closed again. The game starts the way the program starts; the clicks go
+// through the platform's event path to the main window's buttons (the name entry opens when
+// a series with a top score is stopped). Prints, per window,
+// "<window>_first_ns=<d> <window>_first_cpu_ns=<c> <window>_later_ns=<d> ...cpu_ns=<c>".
+//
+// With --eager every window is built at start-up, as the program once did, so that the
+// openings show what a first opening costs that does not build its window.
+#include "platform/Application.h"
+#include "probe/FirstFrame.h"
+#include "windows/frmScores.h"
+#include "windows/HurjaPomppeli.h"
+#include "windows/PomppeliAsetus.h"
+#include "windows/PomppeliHelp.h"
+#include "windows/PomppeliMain.h"
+#include "windows/PomppeliNewscore.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int kMostEventRounds = 100000;
+
+struct Opening {
+    const char* name;
+    std::function<TForm*()> window;
+    // Whatever the click needs first, untimed; returns the button to click.
+    std::function<QWidget*()> prepare;
+};
+
+struct Cost {
+    std::int64_t ns = 0;
+    std::int64_t cpuNs = 0;
+};
+
+void Settle() {
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+}
+
+// Clicks the button as the windowing system would deliver it and waits until the window
+// it opens has painted its first frame.
+Cost TimeOpening(TForm* window, QWidget* button) {
+    bool painted = false;
+    FirstFrameWatcher watcher(window, [&] { painted = true; });
+    QWindow* main = frmPomppeli->windowHandle();
+    const QPoint centre = button->mapTo(frmPomppeli, button->rect().center());
+
+    const std::int64_t start = MonotonicNanoseconds();
+    const std::int64_t cpuStart = ProcessCpuNanoseconds();
+    QTest::mousePress(main, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(main, Qt::LeftButton, Qt::NoModifier, centre);
+    for (int round = 0; !painted && round < kMostEventRounds; ++round)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const Cost cost{MonotonicNanoseconds() - start, ProcessCpuNanoseconds() - cpuStart};
+    if (!painted)
+        throw std::runtime_error("a window opened by a click was never painted");
+    return cost;
+}
+
+void Print(const char* name, const char* which, const Cost& cost) {
+    std::printf("%s_%s_ns=%lld %s_%s_cpu_ns=%lld\n", name, which, static_cast<long long>(cost.ns),
+                name, which, static_cast<long long>(cost.cpuNs));
+}
+
+// A series stopped at once with a score that enters the top ten opens the name entry.
+QWidget* SeriesWithATopScore() {
+    TfrmPomppeli& paa = *frmPomppeli;
+    if (paa.SarjaKaynnissa == 0)
+        paa.btnUusiPeliClick(frmPomppeli);
+    paa.Pisteet = 1000000000;
+    return paa.btnUusiPeli;
+}
+
+void TimeEveryOpening() {
+    const Opening openings[] = {
+        {"highscore", [] { return frmHighscore.Peek(); },
+         [] { return static_cast<QWidget*>(frmPomppeli->btnHighscore); }},
+        {"newscore", [] { return frmNewscore.Peek(); }, SeriesWithATopScore},
+        {"asetus", [] { return frmAsetus.Peek(); },
+         [] { return static_cast<QWidget*>(frmPomppeli->btnAsetus); }},
+        {"help", [] { return frmHelp.Peek(); },
+         [] { return static_cast<QWidget*>(frmPomppeli->btnHelp); }},
+    };
+    for (const Opening& opening : openings) {
+        for (const char* which : {"first", "later"}) {
+            QWidget* button = opening.prepare();
+            Settle();
+            Print(opening.name, which, TimeOpening(opening.window(), button));
+            opening.window()->Close();
+            Settle();
+        }
+    }
+    std::fflush(stdout);
+}
+
+bool EagerArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--eager")
+            return true;
+    return false;
+}
+
+// What start-up did before the windows waited until they were needed.
+void BuildEveryWindow() {
+    frmHighscore.Peek()->EnsureBuilt();
+    frmNewscore.Peek()->EnsureBuilt();
+    frmAsetus.Peek()->EnsureBuilt();
+    frmHelp.Peek()->EnsureBuilt();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    int status = 1;
+    try {
+        LuoIkkunat(application);
+        if (EagerArgument(argc, argv))
+            BuildEveryWindow();
+        FirstFrameWatcher watcher(frmPomppeli, [&] {
+            QTimer::singleShot(0, [&] {
+                try {
+                    TimeEveryOpening();
+                    status = 0;
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "%s\n", e.what());
+                }
+                QCoreApplication::exit(status);
+            });
+        });
+        application.Run();
+    } catch (...) {
+        TApplication::ShowException(std::current_exception());
+    }
+    // The windows go without their close handlers: nothing is written to the score file.
+    application.DestroyForms();
+    return status;
+}
