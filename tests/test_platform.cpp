@@ -138,8 +138,11 @@ protected:
     }
     void TearDown() override { TheApplication().DestroyForms(); }
 
+    // References outlive each test's body: DestroyForms empties them in TearDown.
     TFormRef<RecordingForm> main;
     TFormRef<RecordingForm> second;
+    TFormRef<RecordingForm> third;
+    TFormRef<BrokenLayoutForm> broken;
 };
 
 TEST_F(FormsBuiltWhenNeeded, TheMainWindowIsBuiltAtOnceTheOthersWaitUntilNeeded) {
@@ -170,7 +173,6 @@ TEST_F(FormsBuiltWhenNeeded, EveryWayOfShowingBuildsBeforeTheShowHandlerRuns) {
     EXPECT_TRUE(form->isVisible());
     form->Close();
 
-    TFormRef<RecordingForm> third;
     TheApplication().CreateForm(third);
     third.Peek()->show(); // the way the toolkit itself shows a window
     EXPECT_TRUE(third.Peek()->IsBuilt());
@@ -179,7 +181,6 @@ TEST_F(FormsBuiltWhenNeeded, EveryWayOfShowingBuildsBeforeTheShowHandlerRuns) {
 }
 
 TEST_F(FormsBuiltWhenNeeded, AWindowThatCannotBeBuiltFailsEachTimeAndIsNeverShown) {
-    TFormRef<BrokenLayoutForm> broken;
     TheApplication().CreateForm(broken);
     ASSERT_NE(broken, nullptr) << "only the main window's failure empties its reference";
     BrokenLayoutForm* const form = broken.Peek();
