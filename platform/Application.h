@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <QApplication>
+#include <QTimer>
 #include <vector>
 
 // The application object: it owns the windows, runs the event loop and turns every failure
@@ -36,6 +37,15 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
 
+    // Once the main window has painted its first frame, every other window is prepared
+    // (TForm::Prepare) in idle time, one window per turn of the event loop, in the order of
+    // creation, so that its first opening costs about what a later one does and the event
+    // loop stays free between them. A window opened before its turn is built when shown, as
+    // ever. On by default; while off nothing is prepared.
+    void SetPrepareWhenIdle(bool enabled);
+    // Whether every window but the main one has been prepared or shown.
+    bool FormsPrepared() const;
+
     // Shows the main window and dispatches events until the program is told to end.
     void Run();
     // Posts the request to end; the event loop ends when it takes it.
@@ -54,6 +64,9 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Created {
         TForm* form;
@@ -61,11 +74,14 @@ private:
     };
     void Adopt(TForm* form, std::function<void()> clearReference);
     void BuildMainForm();
+    void PrepareNextForm();
 
     std::vector<Created> forms_;
     std::vector<QString> translations_;
     QString title_;
     TForm* mainForm_ = nullptr;
+    QTimer idleTimer_;
+    bool prepareWhenIdle_ = true;
 };
 
 extern TApplication* Application;

@@ -4,6 +4,7 @@
 #include "platform/Colors.h"
 
 #include <QCloseEvent>
+#include <QImage>
 
 namespace {
 constexpr int kFrameWidth = 8;   // both side borders together
@@ -38,6 +39,19 @@ void TForm::EnsureBuilt() {
         CallHandler([this] { OnCreate(this); });
 }
 
+void TForm::Prepare() {
+    if (prepared_ || isVisible())
+        return;
+    prepared_ = true;
+    EnsureBuilt();
+    ensurePolished();
+    winId();
+    const qreal ratio = devicePixelRatio();
+    QImage frame(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    render(&frame);
+}
+
 void TForm::Show() {
     if (!isVisible()) {
         EnsureBuilt();
@@ -66,8 +80,10 @@ void TForm::Close() {
 }
 
 void TForm::setVisible(bool visible) {
-    if (visible)
+    if (visible) {
         EnsureBuilt();
+        prepared_ = true; // the show itself does all that Prepare() would
+    }
     QWidget::setVisible(visible);
 }
 
