@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Colors.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QImage>
 
@@ -47,9 +48,17 @@ void TForm::Prepare() {
     ensurePolished();
     winId();
     const qreal ratio = devicePixelRatio();
-    QImage frame(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    // The format that the window's own frames are painted in, so the glyphs cached now serve.
+    const QImage::Format format = testAttribute(Qt::WA_TranslucentBackground)
+                                      ? QImage::Format_ARGB32_Premultiplied
+                                      : QImage::Format_RGB32;
+    QImage frame(size() * ratio, format);
     frame.setDevicePixelRatio(ratio);
     render(&frame);
+    // Sizing the window's backing store allocates its picture (on an X server, a shared
+    // image), which the first show would otherwise do.
+    if (QBackingStore* store = backingStore())
+        store->resize(size());
 }
 
 void TForm::Show() {

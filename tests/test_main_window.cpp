@@ -93,6 +93,10 @@ TEST_F(MainWindow, AfterTheFirstFrameTheOtherWindowsArePreparedUnseenOnePerTurn)
     EXPECT_EQ(frmNewscore->lblScore->Caption(), QStringLiteral("Tulos:"))
         << "the name entry's show handler has not run";
 
+    EXPECT_EQ(frmHighscore->geometry(), QRect(206, 145, 427, 373)) << "as designed";
+    QTest::mouseClick(frmPomppeli->btnHighscore, Qt::LeftButton);
+    EXPECT_TRUE(frmHighscore.Peek()->isVisible());
+    EXPECT_EQ(frmHighscore->size(), QSize(427, 373)) << "opened at its designed size";
     QTest::mouseClick(frmPomppeli->btnAsetus, Qt::LeftButton);
     EXPECT_TRUE(frmAsetus.Peek()->isVisible());
     EXPECT_FALSE(frmPomppeli->btnCustomPeli->isEnabled()) << "its handlers run as before";

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -228,6 +229,8 @@ TEST_F(FormsBuiltWhenNeeded, AfterTheMainWindowsFirstFrameTheOthersArePreparedWi
     EXPECT_EQ(form->events, (std::vector<std::string>{"build", "create"})) << "no show handler";
     EXPECT_EQ(form->paints, 1) << "painted once off the screen";
     EXPECT_NE(form->windowHandle(), nullptr) << "its native window exists";
+    ASSERT_NE(form->backingStore(), nullptr);
+    EXPECT_EQ(form->backingStore()->size(), form->size());
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->windowHandle()->isVisible());
     EXPECT_TRUE(main->isVisible());
