@@ -23,9 +23,10 @@ public:
 
     // Allocates a window into its global reference. The first window created is the main
     // window: its components are built and its creation handler runs at once. Every other
-    // window is built when it is first needed (TForm::EnsureBuilt). A failure in a creation
-    // handler is shown and the program goes on; a failure while building the main window's
-    // components leaves its reference empty and is passed on.
+    // window is built when it is first needed (TForm::EnsureBuilt) or prepared in idle time
+    // after the main window's first frame (SetPrepareWhenIdle), whichever comes first. A
+    // failure in a creation handler is shown and the program goes on; a failure while
+    // building the main window's components leaves its reference empty and is passed on.
     template <class Form> void CreateForm(TFormRef<Form>& reference) {
         auto form = std::make_unique<Form>();
         reference = form.get();
