@@ -5,8 +5,14 @@
 // a series with a top score is stopped). Prints, per window,
 // "<window>_first_ns=<d> <window>_first_cpu_ns=<c> <window>_later_ns=<d> ...cpu_ns=<c>".
 //
-// With --eager every window is built at start-up, as the program once did, so that the
-// openings show what a first opening costs that does not build its window.
+// Before the first click the probe lets the program prepare its windows in idle time after
+// the first frame, as it would while the player looks at the window, and prints how long
+// that took in all and in its longest turn of the event loop:
+// "prepare_ns=<d> prepare_turn_ns=<d>".
+//
+// With --eager every window is built at start-up and nothing is prepared in idle time, as
+// the program once did, so that the openings show what a first opening costs that does not
+// build its window.
 #include "platform/Application.h"
 #include "probe/FirstFrame.h"
 #include "windows/frmScores.h"
@@ -20,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -81,7 +88,25 @@ QWidget* SeriesWithATopScore() {
     return paa.btnUusiPeli;
 }
 
-void TimeEveryOpening() {
+// Turns the event loop until the program has prepared every window, timing each turn.
+void AwaitPreparedWindows() {
+    const std::int64_t start = MonotonicNanoseconds();
+    std::int64_t longestTurn = 0;
+    for (int round = 0; !Application->FormsPrepared(); ++round) {
+        if (round == kMostEventRounds)
+            throw std::runtime_error("the windows were never prepared");
+        const std::int64_t turnStart = MonotonicNanoseconds();
+        QCoreApplication::processEvents();
+        longestTurn = std::max(longestTurn, MonotonicNanoseconds() - turnStart);
+    }
+    std::printf("prepare_ns=%lld prepare_turn_ns=%lld\n",
+                static_cast<long long>(MonotonicNanoseconds() - start),
+                static_cast<long long>(longestTurn));
+}
+
+void TimeEveryOpening(bool eager) {
+    if (!eager)
+        AwaitPreparedWindows();
     const Opening openings[] = {
         {"highscore", [] { return frmHighscore.Peek(); },
          [] { return static_cast<QWidget*>(frmPomppeli->btnHighscore); }},
@@ -125,12 +150,15 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         LuoIkkunat(application);
-        if (EagerArgument(argc, argv))
+        const bool eager = EagerArgument(argc, argv);
+        if (eager) {
             BuildEveryWindow();
+            application.SetPrepareWhenIdle(false);
+        }
         FirstFrameWatcher watcher(frmPomppeli, [&] {
             QTimer::singleShot(0, [&] {
                 try {
-                    TimeEveryOpening();
+                    TimeEveryOpening(eager);
                     status = 0;
                 } catch (const std::exception& e) {
                     std::fprintf(stderr, "%s\n", e.what());

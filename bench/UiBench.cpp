@@ -327,13 +327,23 @@ struct OpeningSamples {
 
 using OpeningResult = std::map<std::string, OpeningSamples>;
 
+// The preparing of the windows in idle time after the first frame: in all, and its longest
+// turn of the event loop (the longest that a click may wait for it).
+struct PreparingSamples {
+    std::vector<double> totalMs, longestTurnMs;
+};
+
 double Milliseconds(const std::string& output, const std::string& key) {
     return std::stod(Field(output, key)) / 1e6;
 }
 
 void OpenOnce(const std::vector<std::string>& probe, const Platform& platform,
-              const ScratchDirectory& scratch, OpeningResult& into) {
+              const ScratchDirectory& scratch, OpeningResult& into, PreparingSamples* preparing) {
     const std::string output = RunProbe(probe, platform, scratch).output;
+    if (preparing) {
+        preparing->totalMs.push_back(Milliseconds(output, "prepare_ns"));
+        preparing->longestTurnMs.push_back(Milliseconds(output, "prepare_turn_ns"));
+    }
     for (const char* window : kSecondaryWindows) {
         const std::string name = window;
         OpeningSamples& samples = into[name];
@@ -353,6 +363,7 @@ void OpenOnce(const std::vector<std::string>& probe, const Platform& platform,
 struct Openings {
     OpeningResult game;
     OpeningResult eager; // every window built at start-up, for comparison
+    PreparingSamples preparing;
 };
 
 Openings MeasureOpenings(const Options& options, const Platform& platform,
@@ -361,10 +372,12 @@ Openings MeasureOpenings(const Options& options, const Platform& platform,
     const std::vector<std::string> eager = {dir + "/probe_open_game", "--eager"};
     Openings result;
     for (int i = 0; i < options.openRuns; ++i) {
-        OpenOnce(i % 2 == 0 ? game : eager, platform, scratch,
-                 i % 2 == 0 ? result.game : result.eager);
-        OpenOnce(i % 2 == 0 ? eager : game, platform, scratch,
-                 i % 2 == 0 ? result.eager : result.game);
+        for (const bool runGame : {i % 2 == 0, i % 2 != 0}) { // game first in even runs
+            if (runGame)
+                OpenOnce(game, platform, scratch, result.game, &result.preparing);
+            else
+                OpenOnce(eager, platform, scratch, result.eager, nullptr);
+        }
     }
     return result;
 }
@@ -486,6 +499,9 @@ double ReportOpenings(const Options& options, const Openings& openings) {
     }
     std::printf("  %-12s %-20s %-20s %6.2f ms (%5.2f)    %6.2f ms (%5.2f)\n", "all four", "", "",
                 extraSum, extraCpuSum, eagerSum, eagerCpuSum);
+    std::printf("  (first openings after the windows were prepared in idle time after the first "
+                "frame: %.2f ms in all, longest turn of the event loop %.2f ms)\n",
+                Median(openings.preparing.totalMs), Median(openings.preparing.longestTurnMs));
     return extraSum;
 }
 

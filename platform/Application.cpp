@@ -23,6 +23,9 @@ QString& UnknownFailureText() {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     setQuitOnLastWindowClosed(false);
+    // A zero interval times out whenever the event loop has nothing else to do.
+    idleTimer_.setInterval(0);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] { PrepareNextForm(); });
 }
 
 TApplication::~TApplication() {
@@ -32,8 +35,50 @@ TApplication::~TApplication() {
 
 void TApplication::Adopt(TForm* form, std::function<void()> clearReference) {
     forms_.push_back({form, std::move(clearReference)});
-    if (!mainForm_)
+    if (!mainForm_) {
         mainForm_ = form;
+        form->installEventFilter(this);
+    }
+}
+
+// The main window's first paint event: the rest of its frame is handed to the platform
+// before the event loop takes the next timer, so the preparing starts after the frame.
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mainForm_ && event->type() == QEvent::Paint) {
+        mainForm_->removeEventFilter(this);
+        if (prepareWhenIdle_)
+            idleTimer_.start();
+    }
+    return false;
+}
+
+void TApplication::SetPrepareWhenIdle(bool enabled) {
+    prepareWhenIdle_ = enabled;
+    if (!enabled)
+        idleTimer_.stop();
+}
+
+bool TApplication::FormsPrepared() const {
+    return std::all_of(forms_.begin(), forms_.end(), [this](const Created& created) {
+        return created.form == mainForm_ || created.form->IsPrepared();
+    });
+}
+
+// Prepares the first window in the order of creation that is neither prepared nor shown.
+// A window that cannot be built is left for its first show to report, when the player
+// asks for it.
+void TApplication::PrepareNextForm() {
+    for (const Created& created : forms_) {
+        TForm* form = created.form;
+        if (form == mainForm_ || form->IsPrepared())
+            continue;
+        try {
+            form->Prepare();
+        } catch (...) {
+        }
+        return;
+    }
+    idleTimer_.stop();
 }
 
 void TApplication::BuildMainForm() {
@@ -61,6 +106,9 @@ void TApplication::Terminate() {
 }
 
 void TApplication::DestroyForms() {
+    idleTimer_.stop();
+    if (mainForm_)
+        mainForm_->removeEventFilter(this);
     while (!forms_.empty()) {
         Created last = std::move(forms_.back());
         forms_.pop_back();

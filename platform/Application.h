@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <QApplication>
+#include <QTimer>
 #include <vector>
 
 // The application object: it owns the windows, runs the event loop and turns every failure
@@ -22,9 +23,10 @@ public:
 
     // Allocates a window into its global reference. The first window created is the main
     // window: its components are built and its creation handler runs at once. Every other
-    // window is built when it is first needed (TForm::EnsureBuilt). A failure in a creation
-    // handler is shown and the program goes on; a failure while building the main window's
-    // components leaves its reference empty and is passed on.
+    // window is built when it is first needed (TForm::EnsureBuilt) or prepared in idle time
+    // after the main window's first frame (SetPrepareWhenIdle), whichever comes first. A
+    // failure in a creation handler is shown and the program goes on; a failure while
+    // building the main window's components leaves its reference empty and is passed on.
     template <class Form> void CreateForm(TFormRef<Form>& reference) {
         auto form = std::make_unique<Form>();
         reference = form.get();
@@ -35,6 +37,15 @@ public:
     }
 
     TForm* MainForm() const { return mainForm_; }
+
+    // Once the main window has painted its first frame, every other window is prepared
+    // (TForm::Prepare) in idle time, one window per turn of the event loop, in the order of
+    // creation, so that its first opening costs about what a later one does and the event
+    // loop stays free between them. A window opened before its turn is built when shown, as
+    // ever. On by default; while off nothing is prepared.
+    void SetPrepareWhenIdle(bool enabled);
+    // Whether every window but the main one has been prepared or shown.
+    bool FormsPrepared() const;
 
     // Shows the main window and dispatches events until the program is told to end.
     void Run();
@@ -54,6 +65,9 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Created {
         TForm* form;
@@ -61,11 +75,14 @@ private:
     };
     void Adopt(TForm* form, std::function<void()> clearReference);
     void BuildMainForm();
+    void PrepareNextForm();
 
     std::vector<Created> forms_;
     std::vector<QString> translations_;
     QString title_;
     TForm* mainForm_ = nullptr;
+    QTimer idleTimer_;
+    bool prepareWhenIdle_ = true;
 };
 
 extern TApplication* Application;

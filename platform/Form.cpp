@@ -3,7 +3,9 @@
 #include "platform/Application.h"
 #include "platform/Colors.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
+#include <QImage>
 
 namespace {
 constexpr int kFrameWidth = 8;   // both side borders together
@@ -38,6 +40,27 @@ void TForm::EnsureBuilt() {
         CallHandler([this] { OnCreate(this); });
 }
 
+void TForm::Prepare() {
+    if (prepared_ || isVisible())
+        return;
+    prepared_ = true;
+    EnsureBuilt();
+    ensurePolished();
+    winId();
+    const qreal ratio = devicePixelRatio();
+    // The format that the window's own frames are painted in, so the glyphs cached now serve.
+    const QImage::Format format = testAttribute(Qt::WA_TranslucentBackground)
+                                      ? QImage::Format_ARGB32_Premultiplied
+                                      : QImage::Format_RGB32;
+    QImage frame(size() * ratio, format);
+    frame.setDevicePixelRatio(ratio);
+    render(&frame);
+    // Sizing the window's backing store allocates its picture (on an X server, a shared
+    // image), which the first show would otherwise do.
+    if (QBackingStore* store = backingStore())
+        store->resize(size());
+}
+
 void TForm::Show() {
     if (!isVisible()) {
         EnsureBuilt();
@@ -66,8 +89,10 @@ void TForm::Close() {
 }
 
 void TForm::setVisible(bool visible) {
-    if (visible)
+    if (visible) {
         EnsureBuilt();
+        prepared_ = true; // the show itself does all that Prepare() would
+    }
     QWidget::setVisible(visible);
 }
 

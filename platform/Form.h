@@ -26,6 +26,17 @@ public:
     void EnsureBuilt();
     bool IsBuilt() const { return state_ == BuildState::Built; }
 
+    // Does ahead, while the window is hidden, what its first show would otherwise do while
+    // the player waits: builds it (EnsureBuilt), polishes and lays out its controls, creates
+    // its native window and sizes its backing store, and paints it once into an off-screen
+    // picture, which loads the glyphs of its fonts, its pictures and the style's pictures.
+    // Shows nothing and runs no show handler; the paint handlers run as for any paint. Once
+    // in the window's life, and not at all for a window that has been shown. A failure to
+    // build is passed on, and the window counts as prepared: its first show reports the
+    // failure again.
+    void Prepare();
+    bool IsPrepared() const { return prepared_; }
+
     // Hidden to shown: runs OnShow first, then shows, raises and activates the window.
     // A window that is already visible is only raised and activated.
     void Show();
@@ -54,6 +65,7 @@ private:
     BuildState state_ = BuildState::NotBuilt;
     std::exception_ptr buildFailure_;
     bool ending_ = false;
+    bool prepared_ = false;
 };
 
 // A program-wide reference to a window, set once when the window object is allocated.

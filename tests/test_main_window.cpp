@@ -59,10 +59,8 @@ std::vector<bool> SecondaryWindowsBuilt() {
 TEST_F(MainWindow, StartUpBuildsOnlyTheMainWindowAndEachOtherIsBuiltWhenFirstOpened) {
     EXPECT_TRUE(frmPomppeli.Peek()->IsBuilt());
     EXPECT_EQ(SecondaryWindowsBuilt(), (std::vector<bool>{false, false, false, false}));
-    frmPomppeli->Show();
-    ProcessEvents();
-    EXPECT_EQ(SecondaryWindowsBuilt(), (std::vector<bool>{false, false, false, false}))
-        << "the running program builds nothing that nobody has asked for";
+    frmPomppeli->Show(); // the event loop has not turned yet: nothing is prepared
+    EXPECT_EQ(SecondaryWindowsBuilt(), (std::vector<bool>{false, false, false, false}));
 
     QTest::mouseClick(frmPomppeli->btnHelp, Qt::LeftButton);
     EXPECT_EQ(SecondaryWindowsBuilt(), (std::vector<bool>{false, false, false, true}));
@@ -71,6 +69,37 @@ TEST_F(MainWindow, StartUpBuildsOnlyTheMainWindowAndEachOtherIsBuiltWhenFirstOpe
     EXPECT_EQ(SecondaryWindowsBuilt(), (std::vector<bool>{false, false, true, true}));
     EXPECT_TRUE(frmAsetus.Peek()->isVisible());
     EXPECT_FALSE(frmPomppeli->btnCustomPeli->isEnabled()) << "its handlers ran as before";
+}
+
+TEST_F(MainWindow, AfterTheFirstFrameTheOtherWindowsArePreparedUnseenOnePerTurn) {
+    frmPomppeli->Show();
+    std::vector<std::vector<bool>> builtAfterEachTurn;
+    for (int turn = 0; turn < 20 && !TheApplication().FormsPrepared(); ++turn) {
+        QApplication::processEvents();
+        builtAfterEachTurn.push_back(SecondaryWindowsBuilt());
+    }
+    ASSERT_TRUE(TheApplication().FormsPrepared());
+    for (std::size_t turn = 1; turn < builtAfterEachTurn.size(); ++turn)
+        EXPECT_LE(
+            std::count(builtAfterEachTurn[turn].begin(), builtAfterEachTurn[turn].end(), true),
+            std::count(builtAfterEachTurn[turn - 1].begin(), builtAfterEachTurn[turn - 1].end(),
+                       true) +
+                1)
+            << "one window per turn of the event loop";
+    EXPECT_EQ(SecondaryWindowsBuilt(), (std::vector<bool>{true, true, true, true}));
+    for (QWidget* window : {static_cast<QWidget*>(frmHighscore), static_cast<QWidget*>(frmNewscore),
+                            static_cast<QWidget*>(frmAsetus), static_cast<QWidget*>(frmHelp)})
+        EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();
+    EXPECT_EQ(frmNewscore->lblScore->Caption(), QStringLiteral("Tulos:"))
+        << "the name entry's show handler has not run";
+
+    EXPECT_EQ(frmHighscore->geometry(), QRect(206, 145, 427, 373)) << "as designed";
+    QTest::mouseClick(frmPomppeli->btnHighscore, Qt::LeftButton);
+    EXPECT_TRUE(frmHighscore.Peek()->isVisible());
+    EXPECT_EQ(frmHighscore->size(), QSize(427, 373)) << "opened at its designed size";
+    QTest::mouseClick(frmPomppeli->btnAsetus, Qt::LeftButton);
+    EXPECT_TRUE(frmAsetus.Peek()->isVisible());
+    EXPECT_FALSE(frmPomppeli->btnCustomPeli->isEnabled()) << "its handlers run as before";
 }
 
 TEST_F(MainWindow, TheNameWindowsOkReachesAListThatWasNeverOpened) {

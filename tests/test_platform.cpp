@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -111,6 +112,8 @@ public:
         events.push_back("build");
         SetDesign(QStringLiteral("Kirjaava"), kTestBackground, DesignFont("MS Sans Serif", 11));
         button = new TButton(this, {10, 10, 80, 30}, QStringLiteral("Nappi"));
+        auto* surface = new TPaintBox(this, {10, 50, 80, 30});
+        surface->OnPaint = [this](TObject*) { ++paints; };
         OnCreate = [this](TObject*) { events.push_back("create"); };
         OnShow = [this](TObject*) {
             events.push_back(button ? "show with its button" : "show without its button");
@@ -118,6 +121,7 @@ public:
     }
     TButton* button = nullptr;
     std::vector<std::string> events;
+    int paints = 0;
 };
 
 class BrokenLayoutForm : public TForm {
@@ -197,6 +201,80 @@ TEST_F(FormsBuiltWhenNeeded, AWindowThatCannotBeBuiltFailsEachTimeAndIsNeverShow
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("ei rakennu.")});
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(main->isVisible()) << "the program goes on";
+}
+
+// Turns the event loop one pass at a time until every window is prepared; false if it
+// takes more than `most` passes.
+bool TurnUntilPrepared(int most = 20) {
+    for (int turn = 0; turn < most && !TheApplication().FormsPrepared(); ++turn)
+        QApplication::processEvents();
+    return TheApplication().FormsPrepared();
+}
+
+TEST_F(FormsBuiltWhenNeeded, AfterTheMainWindowsFirstFrameTheOthersArePreparedWithoutShowing) {
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    EXPECT_FALSE(second.Peek()->IsBuilt()) << "nothing is prepared before the main window shows";
+
+    main->Show();
+    int passes = 0;
+    while (!second.Peek()->IsBuilt() && passes++ < 20) {
+        QApplication::processEvents();
+        if (second.Peek()->IsBuilt()) {
+            EXPECT_GT(main->paints, 0) << "prepared before the main window's first frame";
+        }
+    }
+    ASSERT_TRUE(TurnUntilPrepared());
+    RecordingForm* const form = second.Peek();
+    EXPECT_TRUE(form->IsPrepared());
+    EXPECT_EQ(form->events, (std::vector<std::string>{"build", "create"})) << "no show handler";
+    EXPECT_EQ(form->paints, 1) << "painted once off the screen";
+    EXPECT_NE(form->windowHandle(), nullptr) << "its native window exists";
+    ASSERT_NE(form->backingStore(), nullptr);
+    EXPECT_EQ(form->backingStore()->size(), form->size());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->windowHandle()->isVisible());
+    EXPECT_TRUE(main->isVisible());
+
+    form->Show();
+    EXPECT_EQ(form->events, (std::vector<std::string>{"build", "create", "show with its button"}));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FormsBuiltWhenNeeded, AWindowOpenedBeforeItsTurnIsBuiltWhenShownAndTheRestFollow) {
+    TFormRef<RecordingForm> third;
+    TheApplication().CreateForm(third);
+    main->Show();
+    third.Peek()->Show(); // before the event loop has turned once
+    EXPECT_EQ(third.Peek()->events,
+              (std::vector<std::string>{"build", "create", "show with its button"}));
+    EXPECT_FALSE(second.Peek()->IsBuilt());
+    ASSERT_TRUE(TurnUntilPrepared());
+    EXPECT_EQ(second.Peek()->events, (std::vector<std::string>{"build", "create"}));
+    EXPECT_EQ(third.Peek()->events,
+              (std::vector<std::string>{"build", "create", "show with its button"}))
+        << "a shown window is not prepared over again";
+}
+
+TEST_F(FormsBuiltWhenNeeded, AWindowThatCannotBeBuiltFailsQuietlyInIdleTimeAndLoudlyWhenOpened) {
+    TFormRef<BrokenLayoutForm> broken;
+    TheApplication().CreateForm(broken);
+    MessageBoxCloser boxes;
+    main->Show();
+    ASSERT_TRUE(TurnUntilPrepared());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << "the player has asked for nothing yet";
+    EXPECT_EQ(broken.Peek()->attempts, 1);
+    EXPECT_TRUE(second.Peek()->IsBuilt()) << "the windows after it are prepared too";
+    EXPECT_THROW(broken->Show(), std::runtime_error);
+    EXPECT_EQ(broken.Peek()->attempts, 1);
+}
+
+TEST_F(FormsBuiltWhenNeeded, NothingIsPreparedWhilePreparingIsOff) {
+    TheApplication().SetPrepareWhenIdle(false);
+    main->Show();
+    EXPECT_FALSE(TurnUntilPrepared());
+    EXPECT_FALSE(second.Peek()->IsBuilt());
+    TheApplication().SetPrepareWhenIdle(true);
 }
 
 // The faces that the designs name are seldom installed; the stand-in asked for first must be
