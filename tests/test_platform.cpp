@@ -242,7 +242,6 @@ TEST_F(FormsBuiltWhenNeeded, AfterTheMainWindowsFirstFrameTheOthersArePreparedWi
 }
 
 TEST_F(FormsBuiltWhenNeeded, AWindowOpenedBeforeItsTurnIsBuiltWhenShownAndTheRestFollow) {
-    TFormRef<RecordingForm> third;
     TheApplication().CreateForm(third);
     main->Show();
     third.Peek()->Show(); // before the event loop has turned once
@@ -257,7 +256,6 @@ TEST_F(FormsBuiltWhenNeeded, AWindowOpenedBeforeItsTurnIsBuiltWhenShownAndTheRes
 }
 
 TEST_F(FormsBuiltWhenNeeded, AWindowThatCannotBeBuiltFailsQuietlyInIdleTimeAndLoudlyWhenOpened) {
-    TFormRef<BrokenLayoutForm> broken;
     TheApplication().CreateForm(broken);
     MessageBoxCloser boxes;
     main->Show();
