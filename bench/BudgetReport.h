@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A list of budgets, each a measured value against its limit, printed as met or missed.
 #pragma once
 

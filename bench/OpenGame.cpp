@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The openings of the four secondary windows, each from the click that opens it to the end
 // of its first painted frame, twice: the first opening of the run and a later one, after the
 // window has been closed again. The game starts the way the program starts; the clicks go

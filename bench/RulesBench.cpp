@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules and the score codec under Google Benchmark, with their absolute time budgets
 // checked after the runs: board generation at any level under 1 ms, a parse or a write of
 // the score file under 20 us.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's start-up, exactly as the program runs it, with a watcher that reports the
 // first painted frame of the main window and ends the process there.
 //

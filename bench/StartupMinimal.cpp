@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A minimal Qt Widgets program of the main window's size with six buttons: the time and
 // memory to its first painted frame are the floor for the game's start-up.
 #include "probe/FirstFrame.h"

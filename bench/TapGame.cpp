@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taps on the game's board, started the way the program starts, played through the main
 // window's own handlers. Prints the time of each tap (see TapTimer.h), and then the time
 // of a whole new board, generated, drawn and repainted, at each level of the rules

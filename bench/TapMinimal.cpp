@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taps on the least a tap needs: four 30 x 30 pictures drawn into a 360 x 360 one, then a
 // repaint. Prints the time of each tap, see TapTimer.h.
 #include "probe/FirstFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and interaction benchmark: runs the probe programs that stand next to it, the
 // game's and the minimal Qt program's, side by side and interleaved, on each platform asked
 // for, and checks the game against the minimal program measured in the same run.

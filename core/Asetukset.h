@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four settings of a single game in one table: each one's line in the score file, its
 // value at start-up and when there is no file, and the range and large step of the settings
 // window's control. The codec, the main window, the settings window and the tests read them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Cp1252.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows-1252, the 8-bit code in which the names of the top-ten table are kept.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top ten of series: where a result ranks, and a name entered at its rank.
 #pragma once
 

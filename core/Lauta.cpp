@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Lauta.h"
 
 #include "core/Arpa.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes of the score file "Pomppeli.scr": the top-ten table and the four single-game
 // settings, turned into bytes and back. Pure functions, no file access.
 //

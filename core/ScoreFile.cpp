@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ScoreFile.h"
 
 #include <cerrno>

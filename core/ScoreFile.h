@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the score file without trusting what stands under its name, and replacing it so
 // that a failed or interrupted save never leaves a damaged file behind.
 #pragma once

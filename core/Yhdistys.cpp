@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Yhdistys.h"
 
 #include "core/Ennatys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two games saving into one score file: what one game brings to a save is merged into what
 // the file holds by then, so that no game drops the other's results.
 #pragma once

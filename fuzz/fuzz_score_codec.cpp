@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target for the score file codec.
 //
 // Every input is used three times:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's hardening flags, taken from dpkg-buildflags with every hardening feature on:
 # fortified functions, the stack protector, format-string checks, and a read-only
 # relocation table bound at start (relro, bind-now). The optimisation and debugging flags

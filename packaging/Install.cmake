@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the game as a desktop application (the program, its menu entry, its icons in the
 # hicolor theme, its AppStream metainfo, its manual page, its copyright and changelog) and
 # packages that for Debian with CPack.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks in Release into build-bench/ and runs them, from any directory:
 #  1. the rules and the score codec under Google Benchmark, with their absolute budgets;
 #  2. start-up, peak memory and tap latency of the game against a minimal Qt program, side

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the score file fuzzer with libFuzzer and the address and undefined-behaviour
 # sanitizers into build-fuzz/, then runs it over the seed corpus.
 #

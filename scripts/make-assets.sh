@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the picture generator in build-assetgen/ and redraws every picture
 # of the game, with its resource list, into windows/assets/, and the
 # desktop's SVG icons into packaging/icons/.

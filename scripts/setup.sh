@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the build and the tests need on Debian 12, then configures and builds into
 # build/. Sourced by run.sh and test.sh; works from any current directory.
 set -euo pipefail

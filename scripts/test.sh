@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game and its tests (installing what is missing) and runs every test; then builds
 # them again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Application.h"
 #include "TestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the game's pictures as the program loads them, from its resources:
 // sizes, the exact cell frame, face colours, numerals, icon transparency and
 // the help arrow's shape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program closing while its score file cannot be saved: a folder and a file that refuse
 // writing, a score file that is a directory, one that cannot be read or is too large to be
 // one, a data folder that cannot be made, a disk that fills up half-way through the save,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game as a desktop application: on a screen scaled by two the layout keeps its logical
 // sizes and every picture is held and shown at the screen's own resolution, copied and never
 // resampled; and the windows carry the name of the installed menu entry.

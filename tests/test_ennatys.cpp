@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top ten's ranking and the entry of a name, without any window.
 #include "core/Ennatys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help window: its text, its two illustrations of the tap rule, and how it opens and
 // closes while the game goes on.
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top ten: ranking a finished series, the name entry window and the list window.
 #include "TestSupport.h"
 

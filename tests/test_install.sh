@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the built game into a scratch prefix and builds its Debian package, then checks
 # both as a desktop and a distribution would see them: every file in its place and nothing
 # else, the menu entry, the metainfo and the manual page valid, the version of the project

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the window set and the main window's layout.
 #include "TestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer on its own: forms, boxes, the timer and the controls.
 #include "TestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Series and single games played through the main window with real mouse events.
 #include "TestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long stream of random events played through the real windows: presses and releases of
 // every mouse button on and around the board, keys on the board, the buttons and close boxes
 // of every window, the settings bars and check box, typing into the name box, countdown ticks

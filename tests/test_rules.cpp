@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Arpa.h"
 #include "core/Lauta.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ScoreCodec.h"
 
 #include <gtest/gtest.h>

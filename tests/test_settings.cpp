@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings window of a single game: its layout, loading the main window's fields into
 // the controls, writing every move of the player back at once, and how opening and closing
 // it interlock with the main window's "Yksittäinen peli".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 32-bit sum of the game's counters and settings: it saturates at both limits, never
 // wraps.
 #include "core/Summa.h"

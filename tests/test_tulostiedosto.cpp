@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game keeps its score file and when it saves it: the player's data folder, an old
 // file of the working folder brought in once, a save at each name entered and each change of
 // the settings, merged with what another game saved meanwhile, and the close that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real processes: two games saving into one score file, each keeping the other's results,
 // and the installed program ended by a termination signal, saving as its close box would.
 //

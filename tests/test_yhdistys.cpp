@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two games saving into one file: the merge of the file's table with one game's new rows,
 // and of the settings.
 #include "core/Yhdistys.h"

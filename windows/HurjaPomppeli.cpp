@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/HurjaPomppeli.h"
 
 #include "platform/Application.h"

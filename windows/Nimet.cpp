@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/Nimet.h"
 
 #include "core/Cp1252.h"

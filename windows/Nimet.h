@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names of the top-ten table as text: name buffers of Windows-1252 bytes read and
 // written as the strings that the windows show and edit.
 #pragma once

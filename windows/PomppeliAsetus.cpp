@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/PomppeliAsetus.h"
 
 #include "core/Asetukset.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/PomppeliHelp.h"
 
 #include "platform/Colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/PomppeliMain.h"
 
 #include "core/Arpa.h"

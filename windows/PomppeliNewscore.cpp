@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/PomppeliNewscore.h"
 
 #include "core/Cp1252.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/Tulostiedosto.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game keeps its score file, and its load and save with other games perhaps
 // running at the same time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The look that the five windows share: the design's two font faces and its two colours.
 #pragma once
 

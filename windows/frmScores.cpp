@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/frmScores.h"
 
 #include "platform/Colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the start-up probes report: the moment the first frame of a window has been painted
 // and handed to the platform, and the peak resident memory at that moment.
 #pragma once

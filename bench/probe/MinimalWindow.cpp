@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MinimalWindow.h"
 
 #include <QMouseEvent>

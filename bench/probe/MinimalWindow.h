@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor that Qt sets: a plain Qt Widgets window of the main window's size with six
 // buttons and nothing else, and for taps the least a tap needs, a 360 x 360 picture into
 // which four 30 x 30 pictures are drawn before it is repainted.

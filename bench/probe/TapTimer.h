@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times taps on a picture: from the mouse press entering the platform's event path until
 // the repaint that shows the tap has ended.
 #pragma once

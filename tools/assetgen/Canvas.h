@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared helpers of the picture generator: a seeded random source, image
 // creation at a given scale, and pixel blending.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CellPictures.h"
 
 #include "Canvas.h"

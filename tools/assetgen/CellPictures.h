@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's blank cell and the eleven tile pictures, 30 x 30 at scale 1.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The little heap of stones, crystals, lumps, twigs and a ball that lies
 // behind a tile's numeral.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HelpPictures.h"
 
 #include "Canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two pictures of the help window that are not plain tiles.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon: a blue dome on a flat base, on a transparent ground.
 #pragma once
 

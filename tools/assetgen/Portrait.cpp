@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Portrait.h"
 
 #include "Canvas.h"

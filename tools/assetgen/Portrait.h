@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cheerful portrait beside the name entry of a new high score.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws every picture of the game and writes them as PNG files, with the Qt
 // resource file that lists them, into the directory given as the first
 // argument, and the desktop's scalable and symbolic icons as SVG files into
