@@ -295,6 +295,40 @@ TImage::TImage(QWidget* parent, const QPoint& topLeft, const QImage& picture)
     InstallDrawnControls();
 }
 
+TImage::TImage(QWidget* parent, const QPoint& topLeft, const QSize& size, const QImage& tile)
+    : QWidget(parent), tile_(tile) {
+    setGeometry(QRect(topLeft, size));
+    setAttribute(Qt::WA_OpaquePaintEvent, !tile.hasAlphaChannel());
+    InstallDrawnControls();
+}
+
+void TImage::DrawTiles(QPainter& painter, const QRect& area) const {
+    const QSize step = tile_.deviceIndependentSize().toSize();
+    if (step.isEmpty())
+        return;
+    for (int y = area.top() / step.height() * step.height(); y <= area.bottom(); y += step.height())
+        for (int x = area.left() / step.width() * step.width(); x <= area.right();
+             x += step.width())
+            painter.drawImage(QPoint(x, y), tile_);
+}
+
+void TImage::PutTogether() const {
+    if (tile_.isNull())
+        return;
+    const qreal scale = tile_.devicePixelRatio();
+    const bool opaque = !tile_.hasAlphaChannel();
+    QImage picture((QSizeF(size()) * scale).toSize(),
+                   opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    if (!opaque)
+        picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    DrawTiles(painter, QRect(QPoint(0, 0), size()));
+    painter.end();
+    picture_ = picture;
+    tile_ = QImage();
+}
+
 void TImage::Refresh() {
     repaint();
 }
@@ -307,11 +341,15 @@ void TImage::SetFrame(const QRect& frame) {
     update(frame_);
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // Only a screen scaled by a fraction (1.5) resamples the picture; at 1 and 2 it is copied.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QPoint(0, 0), picture_);
+    // Tiles copied one by one match the whole picture copied; resampled, their seams would not.
+    if (!tile_.isNull() && painter.device()->devicePixelRatio() == tile_.devicePixelRatio())
+        DrawTiles(painter, event->rect());
+    else
+        painter.drawImage(QPoint(0, 0), Picture());
     if (frame_.isEmpty())
         return;
     // Black inside white, two pixels each: it stands out on light and dark pictures alike.

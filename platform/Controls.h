@@ -120,9 +120,20 @@ private:
 class TImage : public QWidget {
 public:
     TImage(QWidget* parent, const QPoint& topLeft, const QImage& picture);
+    // A picture of `size` covered by `tile` repeated from its top left corner, at the tile's
+    // pixel ratio. It is put together when it is first read or drawn into; until then the
+    // control paints the tiles straight onto the screen, the same pixels, which spares a
+    // window's first frame the memory and the time of a picture that nothing has drawn into.
+    TImage(QWidget* parent, const QPoint& topLeft, const QSize& size, const QImage& tile);
 
-    QImage& Canvas() { return picture_; }
-    const QImage& Picture() const { return picture_; }
+    QImage& Canvas() {
+        PutTogether();
+        return picture_;
+    }
+    const QImage& Picture() const {
+        PutTogether();
+        return picture_;
+    }
     // Repaints the control now, before returning.
     void Refresh();
 
@@ -156,8 +167,11 @@ private:
     void ReportMouseUp(Qt::MouseButton button, Qt::MouseButtons stillHeld,
                        Qt::KeyboardModifiers keys, const QPoint& position);
     void ReleaseHeldButtons();
+    void PutTogether() const;
+    void DrawTiles(QPainter& painter, const QRect& area) const;
 
-    QImage picture_;
+    mutable QImage picture_;
+    mutable QImage tile_; // until the tiled picture is put together
     QRect frame_;
     bool leftCaptured_ = false;
     bool leftPressInside_ = false;

@@ -69,7 +69,9 @@ protected:
 };
 
 TEST_F(HighDpi, BoardCanvasHoldsTwiceThePixelsOfItsLogicalSize) {
+    const QImage shown = frmPomppeli->imLauta->grab().toImage();
     const QImage& board = frmPomppeli->imLauta->Picture();
+    EXPECT_EQ(shown.convertToFormat(board.format()), board) << "the screen shows the picture";
     EXPECT_EQ(board.devicePixelRatio(), kScale);
     EXPECT_EQ(board.size(), QSize(lauta::LaudanKoko, lauta::LaudanKoko) * kScale);
     EXPECT_EQ(frmPomppeli->imLauta->size(), QSize(lauta::LaudanKoko, lauta::LaudanKoko));

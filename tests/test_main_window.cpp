@@ -310,8 +310,11 @@ TEST_F(MainWindow, ScreenReadersGetNamesAndValues) {
 TEST_F(MainWindow, BoardShowsTheEmptyGridBeforeTheFirstGame) {
     const QImage cell = LoadPicture(QStringLiteral("board-cell"));
     ASSERT_EQ(cell.size(), QSize(30, 30));
+    // What the first frame showed, before anything read the picture.
+    const QImage shown = frmPomppeli->imLauta->grab().toImage();
     const QImage& board = frmPomppeli->imLauta->Picture();
     ASSERT_EQ(board.size(), QSize(360, 360));
+    EXPECT_EQ(shown.convertToFormat(board.format()), board);
     for (int y = 0; y < 360; ++y)
         for (int x = 0; x < 360; ++x)
             ASSERT_EQ(board.pixel(x, y), cell.pixel(x % 30, y % 30)) << x << "," << y;

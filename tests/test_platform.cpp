@@ -606,6 +606,55 @@ TEST_F(ImageFixture, ABoxThatOpensWhileButtonsAreHeldReportsTheirReleases) {
     }
 }
 
+// A tile whose every pixel differs from its neighbours, so that a tile drawn one pixel off
+// shows.
+QImage PatternTile(bool translucent) {
+    QImage tile(30, 20, translucent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x)
+            tile.setPixel(x, y, qRgba(x * 8, y * 12, (x + y) * 5, translucent ? 40 + x * 7 : 255));
+    return tile;
+}
+
+TEST(TiledImage, ShowsTheSamePixelsBeforeAndAfterThePictureIsPutTogether) {
+    for (const bool translucent : {false, true}) {
+        SCOPED_TRACE(translucent ? "translucent tile" : "opaque tile");
+        TestForm form;
+        form.EnsureBuilt();
+        form.resize(400, 300);
+        const QImage tile = PatternTile(translucent);
+        // Not a whole number of tiles across, so the last column and row are cut off.
+        auto* image = new TImage(&form, {7, 9}, QSize(100, 70), tile);
+        EXPECT_EQ(image->geometry(), QRect(7, 9, 100, 70));
+        EXPECT_EQ(image->testAttribute(Qt::WA_OpaquePaintEvent), !translucent);
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const QImage shownBefore = form.grab().toImage();
+
+        const QImage& picture = image->Picture();
+        ASSERT_EQ(picture.size(), QSize(100, 70));
+        EXPECT_EQ(picture.hasAlphaChannel(), translucent);
+        const QImage expected = tile.convertToFormat(picture.format());
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(picture.pixel(x, y), expected.pixel(x % 30, y % 20)) << x << "," << y;
+
+        image->Refresh();
+        EXPECT_EQ(form.grab().toImage(), shownBefore) << "the screen did not change";
+    }
+}
+
+TEST(TiledImage, DrawingIntoItStartsFromTheTiles) {
+    TestForm form;
+    form.EnsureBuilt();
+    const QImage tile = PatternTile(false);
+    auto* image = new TImage(&form, {0, 0}, QSize(60, 40), tile);
+    image->Canvas().setPixel(31, 21, qRgb(1, 2, 3));
+    EXPECT_EQ(image->Picture().pixel(31, 21), qRgb(1, 2, 3));
+    EXPECT_EQ(image->Picture().pixel(32, 22), tile.pixel(2, 2));
+    EXPECT_EQ(image->grab().toImage().pixel(31, 21), qRgb(1, 2, 3)) << "shown from the picture";
+}
+
 TEST_F(ImageFixture, AFrameIsDrawnOverThePictureWithoutChangingIt) {
     const QColor grey(160, 160, 160);
     image->Canvas().fill(grey);

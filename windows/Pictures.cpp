@@ -67,18 +67,6 @@ std::vector<QImage> TilePictures() {
     return tiles;
 }
 
-QImage EmptyBoardPicture() {
-    const int scale = DeviceScale();
-    QImage board(lauta::LaudanKoko * scale, lauta::LaudanKoko * scale, QImage::Format_RGB32);
-    board.setDevicePixelRatio(scale);
-    const QImage cell = LoadPicture(QStringLiteral("board-cell"));
-    QPainter painter(&board);
-    for (int x = 0; x < lauta::Koko; ++x)
-        for (int y = 0; y < lauta::Koko; ++y)
-            painter.drawImage(QPoint(x * lauta::RuudunKoko, y * lauta::RuudunKoko), cell);
-    return board;
-}
-
 namespace {
 
 // The program's icon, drawn at a few sizes, each drawing decoded the first time that the

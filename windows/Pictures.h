@@ -14,9 +14,6 @@ QImage LoadPicture(const QString& name);
 // The eleven tile pictures, image v for a tile of value v.
 std::vector<QImage> TilePictures();
 
-// The board's empty grid: 12 x 12 blank cells, 360 x 360 pixels, at the screen's depth.
-QImage EmptyBoardPicture();
-
 // The program's icon, at every size it is drawn in. A size is decoded when the platform
 // first asks for it.
 QIcon ProgramIcon();

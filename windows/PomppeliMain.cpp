@@ -45,7 +45,8 @@ void TfrmPomppeli::BuildLayout() {
 
     Shape1 = new TShape(this, {8, 72, 377, 377}, clPanelColour);
     Bevel1 = new TBevel(this, {8, 72, 377, 377});
-    imLauta = new TImage(this, {16, 80}, EmptyBoardPicture());
+    imLauta = new TImage(this, {16, 80}, QSize(lauta::LaudanKoko, lauta::LaudanKoko),
+                         LoadPicture(QStringLiteral("board-cell")));
     Image2 = new TImage(this, {528, 416}, LoadPicture(QStringLiteral("icon")));
     Shape2 = new TShape(this, {8, 4, 377, 61}, clPanelColour);
     Bevel2 = new TBevel(this, {8, 4, 377, 61});
