@@ -25,14 +25,12 @@
 
 #include <QCoreApplication>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <stdexcept>
-#include <string>
 
 namespace {
 
@@ -129,13 +127,6 @@ void TimeEveryOpening(bool eager) {
     std::fflush(stdout);
 }
 
-bool EagerArgument(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--eager")
-            return true;
-    return false;
-}
-
 // What start-up did before the windows waited until they were needed.
 void BuildEveryWindow() {
     frmHighscore.Peek()->EnsureBuilt();
@@ -151,23 +142,14 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         LuoIkkunat(application);
-        const bool eager = EagerArgument(argc, argv);
+        const bool eager = HasFlag(argc, argv, "--eager");
         if (eager) {
             BuildEveryWindow();
             application.SetPrepareWhenIdle(false);
         }
-        FirstFrameWatcher watcher(frmPomppeli, [&] {
-            QTimer::singleShot(0, [&] {
-                try {
-                    TimeEveryOpening(eager);
-                    status = 0;
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "%s\n", e.what());
-                }
-                QCoreApplication::exit(status);
-            });
-        });
+        const MeasureAfterFirstFrame measurement(frmPomppeli, [&] { TimeEveryOpening(eager); });
         application.Run();
+        status = measurement.Status();
     } catch (...) {
         TApplication::ShowException(std::current_exception());
     }

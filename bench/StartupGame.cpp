@@ -15,16 +15,7 @@
 #include "windows/PomppeliMain.h"
 #include "windows/PomppeliNewscore.h"
 
-#include <cstring>
-
 namespace {
-
-bool Eager(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--eager") == 0)
-            return true;
-    return false;
-}
 
 void DoEverythingNow() {
     for (TForm* form :
@@ -43,7 +34,7 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     try {
         LuoIkkunat(application);
-        if (Eager(argc, argv))
+        if (HasFlag(argc, argv, "--eager"))
             DoEverythingNow();
         FirstFrameWatcher watcher(application.MainForm(), PrintFirstFrameAndExit);
         application.Run();

@@ -11,8 +11,6 @@
 #include "windows/HurjaPomppeli.h"
 #include "windows/PomppeliMain.h"
 
-#include <QTimer>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -99,20 +97,13 @@ int main(int argc, char** argv) {
         LuoIkkunat(application);
         ReplayedGames games;
         const TapTarget target{frmPomppeli, frmPomppeli->imLauta, [&] { return games.Next(); }};
-        FirstFrameWatcher watcher(frmPomppeli, [&] {
-            QTimer::singleShot(0, [&] {
-                try {
-                    PrintTaps(TimeTaps(target, warmUp, count));
-                    games.CheckScore();
-                    TimeNewBoards(boards);
-                    status = 0;
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "%s\n", e.what());
-                }
-                QCoreApplication::exit(status);
-            });
+        const MeasureAfterFirstFrame measurement(frmPomppeli, [&] {
+            PrintTaps(TimeTaps(target, warmUp, count));
+            games.CheckScore();
+            TimeNewBoards(boards);
         });
         application.Run();
+        status = measurement.Status();
     } catch (...) {
         TApplication::ShowException(std::current_exception());
     }

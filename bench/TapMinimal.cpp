@@ -6,10 +6,7 @@
 #include "probe/TapTimer.h"
 
 #include <QApplication>
-#include <QTimer>
 
-#include <cstdio>
-#include <exception>
 #include <random>
 
 int main(int argc, char** argv) {
@@ -23,19 +20,9 @@ int main(int argc, char** argv) {
     std::uniform_int_distribution<int> inner(1, 10);
     const TapTarget target{&window, window.Board(),
                            [&] { return QPoint(inner(cells) * 30 + 15, inner(cells) * 30 + 15); }};
-    int status = 1;
-    FirstFrameWatcher watcher(&window, [&] {
-        QTimer::singleShot(0, [&] {
-            try {
-                PrintTaps(TimeTaps(target, warmUp, count));
-                status = 0;
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "%s\n", e.what());
-            }
-            QCoreApplication::exit(status);
-        });
-    });
+    const MeasureAfterFirstFrame measurement(&window,
+                                             [&] { PrintTaps(TimeTaps(target, warmUp, count)); });
     window.show();
     application.exec();
-    return status;
+    return measurement.Status();
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <unistd.h>
 
 FirstFrameWatcher::FirstFrameWatcher(QWidget* window, std::function<void()> onFirstFrame)
@@ -20,6 +21,27 @@ FirstFrameWatcher::FirstFrameWatcher(QWidget* window, std::function<void()> onFi
 FirstFrameWatcher::~FirstFrameWatcher() {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
+}
+
+MeasureAfterFirstFrame::MeasureAfterFirstFrame(QWidget* window, std::function<void()> measure)
+    : measure_(std::move(measure)),
+      watcher_(window, [this] { QTimer::singleShot(0, [this] { Run(); }); }) {}
+
+void MeasureAfterFirstFrame::Run() {
+    try {
+        measure_();
+        status_ = 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    QCoreApplication::exit(status_);
+}
+
+bool HasFlag(int argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0)
+            return true;
+    return false;
 }
 
 bool FirstFrameWatcher::PaintsFrame(QObject* watched, const QEvent* event) const {

@@ -35,6 +35,25 @@ private:
     bool fired_ = false;
 };
 
+// A measurement that starts once a window has painted its first frame: `measure` runs from the
+// event loop, which then ends. Status() is 0 when `measure` returned, 1 when it threw (its
+// message is printed on standard error) or never ran.
+class MeasureAfterFirstFrame {
+public:
+    MeasureAfterFirstFrame(QWidget* window, std::function<void()> measure);
+    int Status() const { return status_; }
+
+private:
+    void Run();
+
+    std::function<void()> measure_;
+    int status_ = 1;
+    FirstFrameWatcher watcher_;
+};
+
+// Whether the command line holds `flag` (e.g. "--eager").
+bool HasFlag(int argc, char** argv, const char* flag);
+
 // CLOCK_MONOTONIC in nanoseconds: the same clock in every process of the machine.
 std::int64_t MonotonicNanoseconds();
 
