@@ -107,9 +107,7 @@ void TfrmAsetus::MuutaLisaaika(TObject*) {
 void TfrmAsetus::Varmista(TObject*) {
     const bool paalla = frmAsetus->cbAikaraja->Checked();
     frmPomppeli->AikarajaPaalla = paalla ? 1 : 0;
-    const QColor vari = ColorFromValue(paalla ? clBlack : clGray);
-    frmPomppeli->lblOtsake2->SetFontColor(vari);
-    frmPomppeli->lblAika->SetFontColor(vari);
+    frmPomppeli->NaytaAikaraja(paalla);
 }
 
 void TfrmAsetus::btnOkClick(TObject*) {

@@ -132,10 +132,8 @@ void TfrmPomppeli::LuukutJo(TObject*) {
     for (auto& nimi : f.ParhaatNimet)
         nimi = std::make_unique<score::NameBuffer>();
     f.LataaTulokset();
-    if (f.AikarajaPaalla == 0) {
-        f.lblOtsake2->SetFontColor(ColorFromValue(clGray));
-        f.lblAika->SetFontColor(ColorFromValue(clGray));
-    }
+    if (f.AikarajaPaalla == 0)
+        f.NaytaAikaraja(false);
 }
 
 void TfrmPomppeli::LataaTulokset() {
@@ -162,13 +160,9 @@ bool TfrmPomppeli::TallennaTulokset() {
     const bool aikarajaOli = AikarajaPaalla != 0;
     AsetaTaulukko(tallennettu->taulukko);
     AsetaAsetukset(tallennettu->asetukset);
-    // Another game may have turned the countdown on or off: the labels follow, as the
-    // settings window's box makes them.
-    if ((AikarajaPaalla != 0) != aikarajaOli) {
-        const QColor vari = ColorFromValue(AikarajaPaalla != 0 ? clBlack : clGray);
-        lblOtsake2->SetFontColor(vari);
-        lblAika->SetFontColor(vari);
-    }
+    // Another game may have turned the countdown on or off: the labels follow.
+    if ((AikarajaPaalla != 0) != aikarajaOli)
+        NaytaAikaraja(AikarajaPaalla != 0);
     TallentamattomatRivit.clear();
     TallennetutAsetukset = tallennettu->asetukset;
     return true;
@@ -382,6 +376,12 @@ void TfrmPomppeli::btnHelpClick(TObject*) {
 void TfrmPomppeli::btnAsetusClick(TObject*) {
     frmPomppeli->btnCustomPeli->setEnabled(false);
     frmAsetus->Show();
+}
+
+void TfrmPomppeli::NaytaAikaraja(bool paalla) {
+    const QColor vari = ColorFromValue(paalla ? clBlack : clGray);
+    frmPomppeli->lblOtsake2->SetFontColor(vari);
+    frmPomppeli->lblAika->SetFontColor(vari);
 }
 
 void TfrmPomppeli::TarkistaEnnatys() {

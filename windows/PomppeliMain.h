@@ -78,6 +78,8 @@ public:
     int SiirtoLaillinen(int x, int y) const;
     void SeuraavaKentta();
     void TarkistaEnnatys();
+    // The countdown's heading and number in black while the time limit is on, grey while off.
+    void NaytaAikaraja(bool paalla);
 
     // The top ten and the settings as the score file carries them, and back.
     score::ScoreTable Taulukko() const;
