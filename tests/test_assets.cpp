@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Checks the game's pictures as the program loads them, from its resources:
-// sizes, the exact cell frame, face colours, numerals, icon transparency and
-// the help arrow's shape.
+// Checks the game's drawings, the committed PNGs that the build turns into the
+// program's pictures: sizes, the exact cell frame, face colours, numerals, icon
+// transparency and the help arrow's shape.
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -405,8 +405,6 @@ TEST(Portrait, IsAFullColourPicture) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // The pictures live in a static library, whose resources must be pulled in.
-    Q_INIT_RESOURCE(assets);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTest>
 
@@ -328,9 +330,32 @@ TEST_F(MainWindow, IconPictureIsTheProgramIcon) {
     EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0) << "transparent background";
 }
 
+// The build turns every drawing into a raw picture of the program, except the two largest
+// icons, which only the desktop's menus show.
+TEST(Pictures, EachHoldsThePixelsOfItsDrawing) {
+    QStringList names;
+    for (QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.png")}); it.hasNext();) {
+        const QString name = QFileInfo(it.next()).completeBaseName();
+        if (!name.contains(QLatin1Char('@')) && name != QLatin1String("icon-128") &&
+            name != QLatin1String("icon-256"))
+            names << name;
+    }
+    ASSERT_GE(names.size(), 20) << names.join(QLatin1Char(' ')).toStdString();
+    for (const QString& name : names) {
+        const QImage picture = LoadPicture(name);
+        const QImage drawing(QStringLiteral(":/%1.png").arg(name));
+        ASSERT_FALSE(picture.isNull()) << name.toStdString();
+        EXPECT_EQ(picture.hasAlphaChannel(), drawing.hasAlphaChannel()) << name.toStdString();
+        EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32),
+                  drawing.convertToFormat(QImage::Format_ARGB32))
+            << name.toStdString();
+    }
+    EXPECT_TRUE(LoadPicture(QStringLiteral("no-such-picture")).isNull());
+}
+
 // The icon's drawing in a file of the resources, scaled to `side` the way icons are.
 QImage IconDrawing(const char* file, int side) {
-    QPixmap drawing(QString::fromLatin1(file));
+    QPixmap drawing = QPixmap::fromImage(QImage(QString::fromLatin1(file)), Qt::NoFormatConversion);
     if (drawing.width() != side)
         drawing = drawing.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return drawing.toImage().convertToFormat(QImage::Format_ARGB32);

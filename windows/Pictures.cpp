@@ -9,11 +9,12 @@
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
+#include <QtEndian>
 
 namespace {
 
@@ -21,28 +22,35 @@ int DeviceScale() {
     return qGuiApp && qGuiApp->devicePixelRatio() > 1.0 ? 2 : 1;
 }
 
-// Every picture is a PNG: saying so spares loading each image plugin to guess the format.
-QImage ReadPng(const QString& path) {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+// A picture as the build puts it in the resources (tools/rawpictures): little-endian 32-bit
+// words, its width, its height and 1 when it has transparency, then its pixels row by row,
+// each 0xAARRGGBB. Copying them is all the work: no decoder runs before the first frame.
+// A null picture when the resource is missing or not of that shape.
+QImage ReadPicture(const QString& name) {
+    const QByteArray bytes = QResource(QStringLiteral(":/%1.argb").arg(name)).uncompressedData();
+    constexpr qsizetype kHeader = 3 * 4;
+    constexpr quint32 kLargest = 4096;
+    if (bytes.size() < kHeader)
+        return {};
+    const auto* words = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint32 width = qFromLittleEndian<quint32>(words);
+    const quint32 height = qFromLittleEndian<quint32>(words + 4);
+    const bool transparent = qFromLittleEndian<quint32>(words + 8) != 0;
+    if (width == 0 || height == 0 || width > kLargest || height > kLargest ||
+        bytes.size() != kHeader + qsizetype{width} * height * 4)
+        return {};
+    QImage picture(static_cast<int>(width), static_cast<int>(height),
+                   transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        qFromLittleEndian<quint32>(words + kHeader + qsizetype{y} * width * 4, width,
+                                   picture.scanLine(y));
+    return picture;
 }
 
 } // namespace
 
-// The pictures are compiled into a static library, from which the linker drops them unless
-// they are registered by name.
-static void RegisterPictures() {
-    static bool registered = false;
-    if (!registered) {
-        Q_INIT_RESOURCE(assets);
-        registered = true;
-    }
-}
-
-// Each picture is decoded once; the windows share it (the help shows the board's tiles).
+// Each picture is read once; the windows share it (the help shows the board's tiles).
 QImage LoadPicture(const QString& name) {
-    RegisterPictures();
     static QHash<QString, QImage> loaded;
     const int scale = DeviceScale();
     const QString key = QString::number(scale) + name;
@@ -50,12 +58,12 @@ QImage LoadPicture(const QString& name) {
         return *found;
     QImage picture;
     if (scale == 2) {
-        picture = ReadPng(QStringLiteral(":/%1@2x.png").arg(name));
+        picture = ReadPicture(name + QStringLiteral("@2x"));
         if (!picture.isNull())
             picture.setDevicePixelRatio(2.0);
     }
     if (picture.isNull())
-        picture = ReadPng(QStringLiteral(":/%1.png").arg(name));
+        picture = ReadPicture(name);
     loaded.insert(key, picture);
     return picture;
 }
@@ -123,15 +131,12 @@ public:
 private:
     struct Drawing {
         int side; // in device pixels
-        const char* path;
+        const char* name; // of the picture in the resources
     };
-    static constexpr Drawing kDrawings[] = {{16, ":/icon-16.png"},
-                                            {24, ":/icon-24.png"},
-                                            {32, ":/icon.png"},
-                                            {48, ":/icon-48.png"},
-                                            {64, ":/icon-64.png"}};
+    static constexpr Drawing kDrawings[] = {
+        {16, "icon-16"}, {24, "icon-24"}, {32, "icon"}, {48, "icon-48"}, {64, "icon-64"}};
     // The 32-pixel icon as drawn for a screen scaled by two.
-    static constexpr Drawing kSharp32 = {64, ":/icon@2x.png"};
+    static constexpr Drawing kSharp32 = {64, "icon@2x"};
 
     ProgramIconEngine(const ProgramIconEngine& other)
         : QIconEngine(other), decoded_(other.decoded_) {}
@@ -148,12 +153,13 @@ private:
     }
 
     QPixmap Decoded(const Drawing& drawing) {
-        const QString path = QString::fromLatin1(drawing.path);
-        if (const auto found = decoded_->constFind(path); found != decoded_->constEnd())
+        const QString name = QString::fromLatin1(drawing.name);
+        if (const auto found = decoded_->constFind(name); found != decoded_->constEnd())
             return *found;
-        RegisterPictures();
-        const QPixmap picture = QPixmap::fromImage(ReadPng(path));
-        decoded_->insert(path, picture);
+        // Kept in the picture's own format: the X platform hands each size to the window
+        // manager as ARGB32, at each native window's creation, twice.
+        const QPixmap picture = QPixmap::fromImage(ReadPicture(name), Qt::NoFormatConversion);
+        decoded_->insert(name, picture);
         return picture;
     }
 
