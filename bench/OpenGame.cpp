@@ -35,6 +35,8 @@
 namespace {
 
 constexpr int kMostEventRounds = 100000;
+// How long the main window may take to become active again, untimed, before a click.
+constexpr int kActivationWaitMs = 200;
 
 struct Opening {
     const char* name;
@@ -78,6 +80,24 @@ void Print(const char* name, const char* which, const Cost& cost) {
                 name, which, static_cast<long long>(cost.cpuNs));
 }
 
+// Leaves the main window as a later opening finds it: active, and the button to click holding
+// the focus and pressed once before (here a press released off the button, which clicks
+// nothing). The style draws a button's focused and pressed panels the first time only, so a
+// first opening would otherwise also time those, and the main window's activation, none of
+// which is the opened window's.
+void AsALaterOpeningFindsIt(QWidget* button) {
+    frmPomppeli->activateWindow();
+    QTest::qWaitForWindowActive(frmPomppeli, kActivationWaitMs);
+    button->setFocus(Qt::MouseFocusReason);
+    QWindow* main = frmPomppeli->windowHandle();
+    const QPoint centre = button->mapTo(frmPomppeli, button->rect().center());
+    const QPoint offTheButton = centre + QPoint(0, button->height());
+    QTest::mousePress(main, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseMove(main, offTheButton);
+    QTest::mouseRelease(main, Qt::LeftButton, Qt::NoModifier, offTheButton);
+    QTest::mouseMove(main, centre);
+}
+
 // A series stopped at once with a score that enters the top ten opens the name entry.
 QWidget* SeriesWithATopScore() {
     TfrmPomppeli& paa = *frmPomppeli;
@@ -118,6 +138,7 @@ void TimeEveryOpening(bool eager) {
     for (const Opening& opening : openings) {
         for (const char* which : {"first", "later"}) {
             QWidget* button = opening.prepare();
+            AsALaterOpeningFindsIt(button);
             Settle();
             Print(opening.name, which, TimeOpening(opening.window(), button));
             opening.window()->Close();

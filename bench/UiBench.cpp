@@ -53,7 +53,7 @@ struct Platform {
 
 struct Options {
     std::vector<Platform> platforms;
-    int startupRuns = 21;
+    int startupRuns = 41;
     int openRuns = 11;
     int taps = 1000;
     int tapRuns = 3;

@@ -6,7 +6,6 @@
 
 #include <QBackingStore>
 #include <QCloseEvent>
-#include <QImage>
 
 namespace {
 constexpr int kFrameWidth = 8;   // both side borders together
@@ -48,18 +47,23 @@ void TForm::Prepare() {
     EnsureBuilt();
     ensurePolished();
     winId();
-    const qreal ratio = devicePixelRatio();
-    // The format that the window's own frames are painted in, so the glyphs cached now serve.
-    const QImage::Format format = testAttribute(Qt::WA_TranslucentBackground)
-                                      ? QImage::Format_ARGB32_Premultiplied
-                                      : QImage::Format_RGB32;
-    QImage frame(size() * ratio, format);
-    frame.setDevicePixelRatio(ratio);
-    render(&frame);
-    // Sizing the window's backing store allocates its picture (on an X server, a shared
-    // image), which the first show would otherwise do.
-    if (QBackingStore* store = backingStore())
-        store->resize(size());
+    QBackingStore* store = backingStore();
+    if (!store)
+        return;
+    // Painted once, hidden, into its own backing store: that loads the fonts' glyphs in the
+    // format the window's frames use, the pictures and the style's, and has the store's
+    // picture (on an X server, a shared image) allocated and its memory handed over by the
+    // system, all of which the first show would otherwise wait for. The show paints anew.
+    // A window never sized takes its natural size, as its first show would give it.
+    if (!testAttribute(Qt::WA_Resized)) {
+        adjustSize();
+        setAttribute(Qt::WA_Resized, false);
+    }
+    store->resize(size());
+    const QRegion whole(rect());
+    store->beginPaint(whole);
+    render(store->paintDevice(), {}, whole);
+    store->endPaint();
 }
 
 void TForm::Show() {

@@ -29,8 +29,8 @@ public:
 
     // Does ahead, while the window is hidden, what its first show would otherwise do while
     // the player waits: builds it (EnsureBuilt), polishes and lays out its controls, creates
-    // its native window and sizes its backing store, and paints it once into an off-screen
-    // picture, which loads the glyphs of its fonts, its pictures and the style's pictures.
+    // its native window, and paints it once into its backing store, which loads the glyphs
+    // of its fonts, its pictures and the style's pictures and allocates the store's picture.
     // Shows nothing and runs no show handler; the paint handlers run as for any paint. Once
     // in the window's life, and not at all for a window that has been shown. A failure to
     // build is passed on, and the window counts as prepared: its first show reports the
