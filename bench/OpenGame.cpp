@@ -87,7 +87,9 @@ void Print(const char* name, const char* which, const Cost& cost) {
 // which is the opened window's.
 void AsALaterOpeningFindsIt(QWidget* button) {
     frmPomppeli->activateWindow();
-    QTest::qWaitForWindowActive(frmPomppeli, kActivationWaitMs);
+    // An X server without a window manager may never report the activation; the click then
+    // goes ahead all the same, as it does for a later opening.
+    static_cast<void>(QTest::qWaitForWindowActive(frmPomppeli, kActivationWaitMs));
     button->setFocus(Qt::MouseFocusReason);
     QWindow* main = frmPomppeli->windowHandle();
     const QPoint centre = button->mapTo(frmPomppeli, button->rect().center());
