@@ -85,6 +85,14 @@ double Median(const std::vector<double>& values) {
     return Percentile(values, 0.5);
 }
 
+// The median of a[i] - b[i], for samples taken in pairs.
+double MedianOfDifferences(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> differences;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        differences.push_back(a[i] - b[i]);
+    return Median(differences);
+}
+
 double Ratio(double game, double minimal) {
     return game < 0 || minimal <= 0 ? -1 : game / minimal;
 }
@@ -523,10 +531,12 @@ void ReportPlatform(const Options& options, const Platform& platform, const Star
                 "", "", cpuRatio, memoryRatio);
     std::printf("  (time from the fork of the process to the end of the first frame's flush; "
                 "CPU time and peak RSS at that moment)\n");
-    const double savedMs = Median(startup.eager.ms) - Median(startup.game.ms);
+    // Like the openings' extra, the median of the round-by-round differences: a round starts
+    // the two within milliseconds, so a change in the machine's load weighs on both alike.
+    const double savedMs = MedianOfDifferences(startup.eager.ms, startup.game.ms);
     std::printf(
         "  start-up saved by building the windows when needed: %.2f ms (CPU time %.2f ms)\n",
-        savedMs, Median(startup.eager.cpuMs) - Median(startup.game.cpuMs));
+        savedMs, MedianOfDifferences(startup.eager.cpuMs, startup.game.cpuMs));
     const double openingsExtraMs = ReportOpenings(options, openings);
 
     std::printf("Tap to the end of its repaint, %d runs x %d taps each (after %d untimed), "
