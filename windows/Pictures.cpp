@@ -130,7 +130,7 @@ public:
 
 private:
     struct Drawing {
-        int side; // in device pixels
+        int side;         // in device pixels
         const char* name; // of the picture in the resources
     };
     static constexpr Drawing kDrawings[] = {
