@@ -50,15 +50,15 @@ void TForm::Prepare() {
     QBackingStore* store = backingStore();
     if (!store)
         return;
-    // Painted once, hidden, into its own backing store: that loads the fonts' glyphs in the
-    // format the window's frames use, the pictures and the style's, and has the store's
-    // picture (on an X server, a shared image) allocated and its memory handed over by the
-    // system, all of which the first show would otherwise wait for. The show paints anew.
     // A window never sized takes its natural size, as its first show would give it.
     if (!testAttribute(Qt::WA_Resized)) {
         adjustSize();
         setAttribute(Qt::WA_Resized, false);
     }
+    // Painted once, hidden, into its own backing store: that loads the fonts' glyphs in the
+    // format the window's frames use, the pictures and the style's, and has the store's
+    // picture (on an X server, a shared image) allocated and its memory handed over by the
+    // system, all of which the first show would otherwise wait for. The show paints anew.
     store->resize(size());
     const QRegion whole(rect());
     store->beginPaint(whole);
