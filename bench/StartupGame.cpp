@@ -3,8 +3,8 @@
 // first painted frame of the main window and ends the process there.
 //
 // With --eager it first does what the program leaves until it is needed: builds the four
-// other windows, decodes the icon at each of its sizes and the tile pictures. The difference
-// is the start-up time that waiting saves.
+// other windows, reads the icon at each of its sizes and the tile pictures. The difference,
+// run by run, is the start-up time that waiting saves.
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "probe/FirstFrame.h"

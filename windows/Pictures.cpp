@@ -77,12 +77,12 @@ std::vector<QImage> TilePictures() {
 
 namespace {
 
-// The program's icon, drawn at a few sizes, each drawing decoded the first time that the
+// The program's icon, drawn at a few sizes, each drawing read the first time that the
 // platform asks for a size it serves. A size between drawings is the next larger drawing
 // scaled down; a size above them all is the largest drawing.
 class ProgramIconEngine : public QIconEngine {
 public:
-    ProgramIconEngine() : decoded_(std::make_shared<QHash<QString, QPixmap>>()) {}
+    ProgramIconEngine() : read_(std::make_shared<QHash<QString, QPixmap>>()) {}
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
@@ -92,7 +92,7 @@ public:
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
         if (size.isEmpty())
             return {};
-        QPixmap picture = Decoded(DrawingFor(size, scale));
+        QPixmap picture = Read(DrawingFor(size, scale));
         if (picture.width() > size.width() || picture.height() > size.height())
             picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (mode == QIcon::Normal)
@@ -139,7 +139,7 @@ private:
     static constexpr Drawing kSharp32 = {64, "icon@2x"};
 
     ProgramIconEngine(const ProgramIconEngine& other)
-        : QIconEngine(other), decoded_(other.decoded_) {}
+        : QIconEngine(other), read_(other.read_) {}
 
     // The smallest drawing that covers `size`, or the largest one.
     static Drawing DrawingFor(const QSize& size, qreal scale) {
@@ -152,19 +152,19 @@ private:
         return kDrawings[std::size(kDrawings) - 1];
     }
 
-    QPixmap Decoded(const Drawing& drawing) {
+    QPixmap Read(const Drawing& drawing) {
         const QString name = QString::fromLatin1(drawing.name);
-        if (const auto found = decoded_->constFind(name); found != decoded_->constEnd())
+        if (const auto found = read_->constFind(name); found != read_->constEnd())
             return *found;
         // Kept in the picture's own format: the X platform hands each size to the window
         // manager as ARGB32, at each native window's creation, twice.
         const QPixmap picture = QPixmap::fromImage(ReadPicture(name), Qt::NoFormatConversion);
-        decoded_->insert(name, picture);
+        read_->insert(name, picture);
         return picture;
     }
 
-    // Shared by every copy of the icon.
-    std::shared_ptr<QHash<QString, QPixmap>> decoded_;
+    // The sizes read so far, shared by every copy of the icon.
+    std::shared_ptr<QHash<QString, QPixmap>> read_;
 };
 
 } // namespace

@@ -14,6 +14,6 @@ QImage LoadPicture(const QString& name);
 // The eleven tile pictures, image v for a tile of value v.
 std::vector<QImage> TilePictures();
 
-// The program's icon, at every size it is drawn in. A size is decoded when the platform
+// The program's icon, at every size it is drawn in. A size is read when the platform
 // first asks for it.
 QIcon ProgramIcon();
