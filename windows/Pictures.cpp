@@ -138,8 +138,7 @@ private:
     // The 32-pixel icon as drawn for a screen scaled by two.
     static constexpr Drawing kSharp32 = {64, "icon@2x"};
 
-    ProgramIconEngine(const ProgramIconEngine& other)
-        : QIconEngine(other), read_(other.read_) {}
+    ProgramIconEngine(const ProgramIconEngine& other) : QIconEngine(other), read_(other.read_) {}
 
     // The smallest drawing that covers `size`, or the largest one.
     static Drawing DrawingFor(const QSize& size, qreal scale) {
