@@ -328,10 +328,13 @@ StartupResult MeasureStartup(const Options& options, const Platform& platform,
 
 const char* const kSecondaryWindows[] = {"highscore", "newscore", "asetus", "help"};
 
+// Taken in pairs, a first and a later opening in each run.
 struct OpeningSamples {
     std::vector<double> firstMs, laterMs, firstCpuMs, laterCpuMs;
-    // First minus later, run by run.
-    std::vector<double> extraMs, extraCpuMs;
+
+    // First minus later, the median of the run-by-run differences.
+    double ExtraMs() const { return MedianOfDifferences(firstMs, laterMs); }
+    double ExtraCpuMs() const { return MedianOfDifferences(firstCpuMs, laterCpuMs); }
 };
 
 using OpeningResult = std::map<std::string, OpeningSamples>;
@@ -356,16 +359,10 @@ void OpenOnce(const std::vector<std::string>& probe, const Platform& platform,
     for (const char* window : kSecondaryWindows) {
         const std::string name = window;
         OpeningSamples& samples = into[name];
-        const double first = Milliseconds(output, name + "_first_ns");
-        const double later = Milliseconds(output, name + "_later_ns");
-        const double firstCpu = Milliseconds(output, name + "_first_cpu_ns");
-        const double laterCpu = Milliseconds(output, name + "_later_cpu_ns");
-        samples.firstMs.push_back(first);
-        samples.laterMs.push_back(later);
-        samples.firstCpuMs.push_back(firstCpu);
-        samples.laterCpuMs.push_back(laterCpu);
-        samples.extraMs.push_back(first - later);
-        samples.extraCpuMs.push_back(firstCpu - laterCpu);
+        samples.firstMs.push_back(Milliseconds(output, name + "_first_ns"));
+        samples.laterMs.push_back(Milliseconds(output, name + "_later_ns"));
+        samples.firstCpuMs.push_back(Milliseconds(output, name + "_first_cpu_ns"));
+        samples.laterCpuMs.push_back(Milliseconds(output, name + "_later_cpu_ns"));
     }
 }
 
@@ -496,15 +493,15 @@ double ReportOpenings(const Options& options, const Openings& openings) {
     for (const char* window : kSecondaryWindows) {
         const OpeningSamples& game = openings.game.at(window);
         const OpeningSamples& eager = openings.eager.at(window);
-        extraSum += Median(game.extraMs);
-        extraCpuSum += Median(game.extraCpuMs);
-        eagerSum += Median(eager.extraMs);
-        eagerCpuSum += Median(eager.extraCpuMs);
+        extraSum += game.ExtraMs();
+        extraCpuSum += game.ExtraCpuMs();
+        eagerSum += eager.ExtraMs();
+        eagerCpuSum += eager.ExtraCpuMs();
         std::printf("  %-12s %6.2f ms (%5.2f)    %6.2f ms (%5.2f)    %6.2f ms (%5.2f)    %6.2f ms "
                     "(%5.2f)\n",
                     window, Median(game.firstMs), Median(game.firstCpuMs), Median(game.laterMs),
-                    Median(game.laterCpuMs), Median(game.extraMs), Median(game.extraCpuMs),
-                    Median(eager.extraMs), Median(eager.extraCpuMs));
+                    Median(game.laterCpuMs), game.ExtraMs(), game.ExtraCpuMs(), eager.ExtraMs(),
+                    eager.ExtraCpuMs());
     }
     std::printf("  %-12s %-20s %-20s %6.2f ms (%5.2f)    %6.2f ms (%5.2f)\n", "all four", "", "",
                 extraSum, extraCpuSum, eagerSum, eagerCpuSum);
