@@ -330,14 +330,12 @@ TEST_F(MainWindow, IconPictureIsTheProgramIcon) {
     EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0) << "transparent background";
 }
 
-// The build turns every drawing into a raw picture of the program, except the two largest
-// icons, which only the desktop's menus show.
+// Each raw picture that the build put into the program, against the drawing it came from.
 TEST(Pictures, EachHoldsThePixelsOfItsDrawing) {
     QStringList names;
-    for (QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.png")}); it.hasNext();) {
+    for (QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.argb")}); it.hasNext();) {
         const QString name = QFileInfo(it.next()).completeBaseName();
-        if (!name.contains(QLatin1Char('@')) && name != QLatin1String("icon-128") &&
-            name != QLatin1String("icon-256"))
+        if (!name.contains(QLatin1Char('@')))
             names << name;
     }
     ASSERT_GE(names.size(), 20) << names.join(QLatin1Char(' ')).toStdString();
