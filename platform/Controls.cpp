@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Controls.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Colors.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 void SetTabOrder(std::initializer_list<QWidget*> order) {
@@ -27,64 +27,6 @@ void SetTabOrder(std::initializer_list<QWidget*> order) {
             QWidget::setTabOrder(const_cast<QWidget*>(previous), widget);
         previous = widget;
     }
-}
-
-// ---- What screen readers are told
-
-namespace {
-
-constexpr char kAccessibleValue[] = "accessibleValue";
-
-// Labels, pictures and paint boxes draw themselves, so Qt knows nothing to tell of them but
-// their names; this tells their roles, and their values where they have one.
-class DrawnControl : public QAccessibleWidget {
-public:
-    DrawnControl(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
-
-    QString text(QAccessible::Text kind) const override {
-        const QVariant value = widget()->property(kAccessibleValue);
-        const auto* label = dynamic_cast<const TLabel*>(widget());
-        if (kind == QAccessible::Name && label && widget()->accessibleName().isEmpty())
-            return label->Caption();
-        if (kind == QAccessible::Value)
-            return value.isValid() ? value.toString() : label ? label->Caption() : QString();
-        return QAccessibleWidget::text(kind);
-    }
-};
-
-QAccessibleInterface* DrawnControls(const QString&, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (dynamic_cast<TLabel*>(widget))
-        return new DrawnControl(widget, QAccessible::StaticText);
-    if (dynamic_cast<TImage*>(widget))
-        return new DrawnControl(widget, QAccessible::Graphic);
-    if (dynamic_cast<TPaintBox*>(widget))
-        return new DrawnControl(widget, QAccessible::List);
-    return nullptr;
-}
-
-void InstallDrawnControls() {
-    static const bool installed = [] {
-        QAccessible::installFactory(DrawnControls);
-        return true;
-    }();
-    (void)installed;
-}
-
-void TellValueChanged(QWidget* control, const QString& value) {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleValueChangeEvent event(control, value);
-    QAccessible::updateAccessibility(&event);
-}
-
-} // namespace
-
-void SetAccessibleValue(QWidget* control, const QString& value) {
-    if (control->property(kAccessibleValue).toString() == value)
-        return;
-    control->setProperty(kAccessibleValue, value);
-    TellValueChanged(control, value);
 }
 
 namespace {
@@ -169,14 +111,13 @@ TLabel::TLabel(QWidget* parent, const QRect& bounds, const QString& caption, con
     QWidget::setFont(font);
     setGeometry(bounds);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    InstallDrawnControls();
+    InstallAccessibility();
 }
 
 void TLabel::SetCaption(const QString& caption) {
-    caption_ = caption;
+    const QString before = std::exchange(caption_, caption);
     AutoSize();
-    if (!property(kAccessibleValue).isValid())
-        TellValueChanged(this, caption);
+    TellTextChanged(this, before);
 }
 
 void TLabel::SetFontColor(const QColor& color) {
@@ -292,14 +233,14 @@ TImage::TImage(QWidget* parent, const QPoint& topLeft, const QImage& picture)
     : QWidget(parent), picture_(picture) {
     setGeometry(QRect(topLeft, picture.deviceIndependentSize().toSize()));
     setAttribute(Qt::WA_OpaquePaintEvent, !picture.hasAlphaChannel());
-    InstallDrawnControls();
+    InstallAccessibility();
 }
 
 TImage::TImage(QWidget* parent, const QPoint& topLeft, const QSize& size, const QImage& tile)
     : QWidget(parent), tile_(tile) {
     setGeometry(QRect(topLeft, size));
     setAttribute(Qt::WA_OpaquePaintEvent, !tile.hasAlphaChannel());
-    InstallDrawnControls();
+    InstallAccessibility();
 }
 
 void TImage::DrawTiles(QPainter& painter, const QRect& area) const {
@@ -628,7 +569,7 @@ TMemo::TMemo(QWidget* parent, const QRect& bounds, const QStringList& lines)
 
 TPaintBox::TPaintBox(QWidget* parent, const QRect& bounds) : QWidget(parent) {
     setGeometry(bounds);
-    InstallDrawnControls();
+    InstallAccessibility();
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {

@@ -21,10 +21,6 @@ class QPainter;
 // Sets the keyboard's tab order to the order of the list.
 void SetTabOrder(std::initializer_list<QWidget*> order);
 
-// What a screen reader tells as the control's value, beside its accessible name: for a label
-// its caption unless this is set, for other controls nothing unless this is set.
-void SetAccessibleValue(QWidget* control, const QString& value);
-
 // A push button. A click comes from the mouse or, while it has the focus, from the space
 // bar, Enter or Return. A disabled button produces no clicks.
 class TButton : public QPushButton {

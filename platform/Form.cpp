@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Form.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
 
@@ -12,7 +13,9 @@ constexpr int kFrameWidth = 8;   // both side borders together
 constexpr int kFrameHeight = 27; // caption and both borders
 } // namespace
 
-TForm::TForm() : QWidget(nullptr) {}
+TForm::TForm() : QWidget(nullptr) {
+    InstallAccessibility();
+}
 
 void TForm::EnsureBuilt() {
     switch (state_) {

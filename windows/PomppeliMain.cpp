@@ -6,6 +6,7 @@
 #include "core/Ennatys.h"
 #include "core/ScoreFile.h"
 #include "core/Summa.h"
+#include "platform/Accessibility.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 #include "windows/frmScores.h"
@@ -33,6 +34,38 @@ const QString kEiSiirtoja = QStringLiteral("Ei laillisia siirtoja jäljellä.");
 const QString kAikaLoppui = QStringLiteral("Hävisit, koska aika loppui.");
 const QString kEiTallennu =
     QStringLiteral("Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
+
+QString RuutuTekstina(int arvo) {
+    return arvo == 0 ? QStringLiteral("tyhjä") : QString::number(arvo);
+}
+
+// What a screen reader says of a cell of the board: where it is and its tile.
+QString RuudunNimi(int rivi, int sarake) {
+    return QStringLiteral("Rivi %1, sarake %2: %3")
+        .arg(rivi + 1)
+        .arg(sarake + 1)
+        .arg(RuutuTekstina(frmPomppeli->Ruudut[sarake][rivi]));
+}
+
+// And after the name, the tiles that a tap on the cell would lower: a tap is legal when none
+// of them is empty, and a tap changes this text, so the player hears what it did.
+QString RuudunNaapurit(int rivi, int sarake) {
+    QStringList naapurit;
+    lauta::NaapuritJarjestyksessa(sarake, rivi, [&naapurit, rivi, sarake](int x, int y) {
+        const QString suunta = x < sarake   ? QStringLiteral("vasemmalla")
+                               : y < rivi   ? QStringLiteral("ylhäällä")
+                               : x > sarake ? QStringLiteral("oikealla")
+                                            : QStringLiteral("alhaalla");
+        naapurit << suunta + QLatin1Char(' ') + RuutuTekstina(frmPomppeli->Ruudut[x][y]);
+    });
+    return QStringLiteral("Naapurit: ") + naapurit.join(QStringLiteral(", "));
+}
+
+// The countdown is told in tens and then through its last ten seconds: a screen reader that
+// spoke every second would talk over everything else the player needs to hear.
+bool AikaKerrotaan(std::int32_t sekunteja) {
+    return sekunteja <= 10 || sekunteja % 10 == 0;
+}
 
 } // namespace
 
@@ -82,7 +115,8 @@ void TfrmPomppeli::BuildLayout() {
     lblScore->setAccessibleName(QStringLiteral("Pisteitä"));
     lblAika->setAccessibleName(QStringLiteral("Aikaa"));
     Image2->setAccessibleName(QStringLiteral("Tietoja pelistä"));
-    KerroKohdistin();
+    SetAccessibleGrid(imLauta, {lauta::Koko, lauta::Koko, RuudunNimi, RuudunNaapurit});
+    SetTextChangesQuiet(lblAika, true);
 
     ilKivet = new TImageList(this, TilePictures);
     tmrAika = new TTimer(this, 1000);
@@ -221,7 +255,7 @@ void TfrmPomppeli::PiirraRuutu(int arvo, int px, int py) {
 
 void TfrmPomppeli::PaivitaLauta() {
     imLauta->Refresh();
-    KerroKohdistin(); // a new board under the cursor
+    KerroLauta();
 }
 
 // ---- The three states of play
@@ -292,6 +326,7 @@ void TfrmPomppeli::btnCustomPeliClick(TObject*) {
         f.tmrAika->SetEnabled(true);
         f.AikaJaljella = f.Aikaraja;
         f.lblAika->SetCaption(QString::number(f.Aikaraja));
+        AnnounceText(f.lblAika);
     }
 }
 
@@ -316,6 +351,7 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
     f.lblScore->SetCaption(QString::number(f.Pisteet));
     f.HiiriAlhaalla = 1;
     f.imLauta->Refresh();
+    f.KerroLauta();
 
     const lauta::Tilanne tilanne = lauta::Laske(f.Ruudut);
     if (tilanne != lauta::Tilanne::Kesken)
@@ -356,6 +392,8 @@ void TfrmPomppeli::naks(TObject*) {
     if (f.AikaJaljella > 0) {
         --f.AikaJaljella;
         f.lblAika->SetCaption(QString::number(f.AikaJaljella));
+        if (AikaKerrotaan(f.AikaJaljella))
+            AnnounceText(f.lblAika);
         return;
     }
     f.tmrAika->SetEnabled(false);
@@ -469,15 +507,14 @@ void TfrmPomppeli::NapautaKohdistinta() {
     const TShiftState ei{Qt::NoModifier, Qt::NoButton};
     NapautaLautaa(imLauta, TMouseButton::mbLeft, ei, X, Y);
     Vapauta(imLauta, TMouseButton::mbLeft, ei, X, Y);
-    KerroKohdistin();
 }
 
-// What a screen reader says of the board: the cursor's cell and its tile.
+// The cursor's cell is the board's focused cell: a screen reader says it and its tile.
 void TfrmPomppeli::KerroKohdistin() {
-    const int arvo = Ruudut[KohdistinX][KohdistinY];
-    SetAccessibleValue(imLauta,
-                       QStringLiteral("Sarake %1, rivi %2: %3")
-                           .arg(KohdistinX + 1)
-                           .arg(KohdistinY + 1)
-                           .arg(arvo == 0 ? QStringLiteral("tyhjä") : QString::number(arvo)));
+    SetAccessibleCurrentCell(imLauta, KohdistinY, KohdistinX);
+}
+
+// The cells whose tiles have changed are told again.
+void TfrmPomppeli::KerroLauta() {
+    TellAccessiblePartsChanged(imLauta);
 }

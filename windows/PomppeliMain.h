@@ -107,6 +107,7 @@ private:
     void NaytaKohdistin(bool nakyy);
     void NapautaKohdistinta();
     void KerroKohdistin();
+    void KerroLauta();
     void LautaPainettu(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PaivitaLauta() override;
 

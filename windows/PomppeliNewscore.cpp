@@ -27,6 +27,7 @@ void TfrmNewscore::BuildLayout() {
                            QStringLiteral("Pääsit kuin pääsitkin listalle! Siis anna tietosi..."),
                            DesignFont(kSerif, 21), clWindowColour);
     Image1 = new TImage(this, {8, 56}, LoadPicture(QStringLiteral("portrait")));
+    Image1->setAccessibleName(QStringLiteral("Muotokuva"));
     const QFont captionFont = DesignFont(kSerif, 29, true);
     lblNimi =
         new TLabel(this, {136, 56, 71, 32}, QStringLiteral("Nimi:"), captionFont, clWindowColour);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "windows/frmScores.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Colors.h"
 #include "windows/Nimet.h"
 #include "windows/PomppeliMain.h"
@@ -24,6 +25,15 @@ void Kirjoita(QPainter& canvas, int x, int y, const QString& text) {
     canvas.drawText(QRect(x, y, 0, 0), kFlags, text);
 }
 
+// What a screen reader reads of a row of the list: its rank from 1, the name and the score.
+QString RivinNimi(int rivi, int) {
+    const TfrmPomppeli& paa = *frmPomppeli;
+    // The buffers are gone once the main window has saved them on its way out.
+    const QString nimi =
+        paa.ParhaatNimet[rivi] ? score::NameText(*paa.ParhaatNimet[rivi]) : QString();
+    return QStringLiteral("%1. %2, %3").arg(rivi + 1).arg(nimi).arg(paa.ParhaatPisteet[rivi]);
+}
+
 } // namespace
 
 void TfrmHighscore::BuildLayout() {
@@ -36,6 +46,7 @@ void TfrmHighscore::BuildLayout() {
     SetTabOrder({btnOk});
 
     pbNimilista->setAccessibleName(QStringLiteral("Parhaat pelisarjat"));
+    SetAccessibleList(pbNimilista, {score::kRows, 1, RivinNimi, nullptr});
     pbNimilista->OnPaint = [this](TObject* s) { Tulokset(s); };
     btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
 }
@@ -55,16 +66,9 @@ void TfrmHighscore::Tulokset(TObject*) {
     }
 }
 
-// What a screen reader reads of the list: the ten rows as drawn, one a line.
+// A screen reader is told the rows that have changed since it last read them.
 void TfrmHighscore::KerroRivit() {
-    const TfrmPomppeli& paa = *frmPomppeli;
-    QStringList rivit;
-    for (int i = 0; i < score::kRows; ++i) {
-        const QString nimi =
-            paa.ParhaatNimet[i] ? score::NameText(*paa.ParhaatNimet[i]) : QString();
-        rivit << nimi + QStringLiteral(", ") + QString::number(paa.ParhaatPisteet[i]);
-    }
-    SetAccessibleValue(frmHighscore->pbNimilista, rivit.join(QLatin1Char('\n')));
+    TellAccessiblePartsChanged(frmHighscore->pbNimilista);
 }
 
 void TfrmHighscore::btnOkClick(TObject*) {

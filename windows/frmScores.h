@@ -17,7 +17,7 @@ public:
     void Tulokset(TObject* Sender);
     void btnOkClick(TObject* Sender);
 
-    // Tells screen readers the rows that the list shows.
+    // Tells screen readers the rows that the list shows now.
     void KerroRivit();
 };
 
