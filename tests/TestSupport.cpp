@@ -6,6 +6,7 @@
 #include "windows/HurjaPomppeli.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QScrollBar>
@@ -33,6 +34,49 @@ void MessageBoxCloser::Poll() {
         onBox(box);
     box->button(QMessageBox::Ok)->click();
     last_ = nullptr;
+}
+
+namespace {
+AccessibleEvents* recordingEvents = nullptr;
+} // namespace
+
+AccessibleEvents::AccessibleEvents() {
+    recordingEvents = this;
+    QAccessible::installUpdateHandler(Record);
+}
+
+AccessibleEvents::~AccessibleEvents() {
+    QAccessible::installUpdateHandler(nullptr);
+    recordingEvents = nullptr;
+}
+
+void AccessibleEvents::Record(QAccessibleEvent* event) {
+    if (!recordingEvents)
+        return;
+    Event recorded{event->type(), QString(), event->child(), QString(), QString()};
+    if (QAccessibleInterface* source = event->accessibleInterface())
+        recorded.name = source->text(QAccessible::Name);
+    if (event->type() == QAccessible::TextUpdated) {
+        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        recorded.removed = update->textRemoved();
+        recorded.inserted = update->textInserted();
+    }
+    recordingEvents->events.push_back(recorded);
+}
+
+std::vector<AccessibleEvents::Event> AccessibleEvents::OfType(int type) const {
+    std::vector<Event> found;
+    for (const Event& event : events)
+        if (event.type == type)
+            found.push_back(event);
+    return found;
+}
+
+QStringList AccessibleEvents::NamesOf(int type) const {
+    QStringList names;
+    for (const Event& event : OfType(type))
+        names << event.name;
+    return names;
 }
 
 ScratchDirectory::ScratchDirectory()

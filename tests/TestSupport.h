@@ -12,8 +12,10 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <vector>
 
 class TApplication;
+class QAccessibleEvent;
 class QScrollBar;
 
 // Dismisses every modal message box as soon as it is open, pressing its OK button, and
@@ -33,6 +35,34 @@ private:
 
     QTimer timer_;
     QMessageBox* last_ = nullptr;
+};
+
+// Records every accessibility event sent while it lives, as a screen reader would take it:
+// its kind, the object it names resolved to that object's name (a cell's name for a cell's
+// event) at the moment it was sent, and for a text change the text removed and inserted.
+// Events go to it instead of the platform's bridge.
+class AccessibleEvents {
+public:
+    struct Event {
+        int type; // a QAccessible::Event
+        QString name;
+        int child;
+        QString removed;
+        QString inserted;
+    };
+
+    AccessibleEvents();
+    ~AccessibleEvents();
+    AccessibleEvents(const AccessibleEvents&) = delete;
+    AccessibleEvents& operator=(const AccessibleEvents&) = delete;
+
+    std::vector<Event> events;
+    // The events of one kind; the names of their objects.
+    std::vector<Event> OfType(int type) const;
+    QStringList NamesOf(int type) const;
+
+private:
+    static void Record(QAccessibleEvent* event);
 };
 
 // Runs the test in a fresh, empty working directory, with a home and a data folder of its

@@ -542,14 +542,18 @@ TEST_F(TopTen, AScreenReaderReadsTheTenRows) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(frmHighscore->pbNimilista);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Parhaat pelisarjat"));
-    const QStringList rows = list->text(QAccessible::Value).split(QLatin1Char('\n'));
-    ASSERT_EQ(rows.size(), score::kRows);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), score::kRows);
     const int rank = main().Sija;
-    EXPECT_EQ(rows[rank], QStringLiteral("Äijä, 100"));
-    for (int i = 0; i < score::kRows; ++i)
-        EXPECT_EQ(rows[i], score::NameText(*main().ParhaatNimet[i]) + ", " +
-                               QString::number(main().ParhaatPisteet[i]))
+    EXPECT_EQ(list->child(rank)->text(QAccessible::Name),
+              QString::number(rank + 1) + QStringLiteral(". Äijä, 100"));
+    for (int i = 0; i < score::kRows; ++i) {
+        EXPECT_EQ(list->child(i)->role(), QAccessible::ListItem);
+        EXPECT_EQ(list->child(i)->text(QAccessible::Name),
+                  QString::number(i + 1) + ". " + score::NameText(*main().ParhaatNimet[i]) + ", " +
+                      QString::number(main().ParhaatPisteet[i]))
             << i;
+    }
 }
 
 TEST_F(TopTen, TheListSurvivesTheBuffersBeingReleasedOnTheWayOut) {

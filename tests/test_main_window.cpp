@@ -282,8 +282,9 @@ TEST_F(MainWindow, ShortcutsClickTheirButtons) {
               captions);
 }
 
-// What a screen reader is told of the board, the score, the countdown and the icon.
-TEST_F(MainWindow, ScreenReadersGetNamesAndValues) {
+// What a screen reader is told of the window, the board, the score, the countdown and the
+// icon: the labels' numbers as their text, under the names of their headings.
+TEST_F(MainWindow, ScreenReadersGetNamesAndTexts) {
     TfrmPomppeli* f = frmPomppeli;
     f->lblScore->SetCaption(QStringLiteral("42"));
     f->lblAika->SetCaption(QStringLiteral("17"));
@@ -291,13 +292,14 @@ TEST_F(MainWindow, ScreenReadersGetNamesAndValues) {
         QWidget* widget;
         QAccessible::Role role;
         const char* name;
-        const char* value;
+        const char* text; // nullptr: no text of its own
     } cases[] = {
+        {f, QAccessible::Window, "Hehkuvainen HurjaPomppeli -peli", nullptr},
         {f->lblScore, QAccessible::StaticText, "Pisteitä", "42"},
         {f->lblAika, QAccessible::StaticText, "Aikaa", "17"},
         {f->lblOtsake1, QAccessible::StaticText, "Pisteitä:", "Pisteitä:"},
-        {f->imLauta, QAccessible::Graphic, "Pelilauta", "Sarake 1, rivi 1: tyhjä"},
-        {f->Image2, QAccessible::Graphic, "Tietoja pelistä", ""},
+        {f->imLauta, QAccessible::Table, "Pelilauta", nullptr},
+        {f->Image2, QAccessible::Graphic, "Tietoja pelistä", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,7 +307,10 @@ TEST_F(MainWindow, ScreenReadersGetNamesAndValues) {
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->role(), c.role);
         EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
-        EXPECT_EQ(accessible->text(QAccessible::Value), QString::fromUtf8(c.value));
+        QAccessibleTextInterface* text = accessible->textInterface();
+        ASSERT_EQ(text != nullptr, c.text != nullptr);
+        if (text)
+            EXPECT_EQ(text->text(0, text->characterCount()), QString::fromUtf8(c.text));
     }
 }
 

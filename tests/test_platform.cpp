@@ -2,6 +2,7 @@
 // The platform layer on its own: forms, boxes, the timer and the controls.
 #include "TestSupport.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
 #include "platform/Controls.h"
@@ -841,23 +842,75 @@ TEST(Application, LoadsQtsOwnTranslationOnce) {
     EXPECT_EQ(TheApplication().findChildren<QTranslator*>().size(), 1) << "installed once";
 }
 
-TEST(Accessible, DrawnControlsTellTheirRolesNamesAndValues) {
+namespace {
+
+QString WholeText(QAccessibleInterface* accessible) {
+    QAccessibleTextInterface* text = accessible->textInterface();
+    return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>");
+}
+
+// The parts of a test's grid or list: "r,c" named, "about r,c" described.
+TAccessibleParts Parts(int rows, int columns, const QString* suffix = nullptr) {
+    const auto name = [suffix](int row, int column) {
+        return QStringLiteral("%1,%2").arg(row).arg(column) + (suffix ? *suffix : QString());
+    };
+    const auto description = [](int row, int column) {
+        return QStringLiteral("about %1,%2").arg(row).arg(column);
+    };
+    return {rows, columns, name, description};
+}
+
+} // namespace
+
+// A label is static text: named by its caption unless named otherwise, its text its caption;
+// a window that is not the main window is a dialog; an unnamed picture a plain graphic.
+TEST(Accessible, DrawnControlsTellTheirRolesNamesAndTexts) {
     TestForm form;
     form.BuildLayout();
     auto* label = new TLabel(&form, {0, 0, 50, 20}, QStringLiteral("12"), form.font(), 0);
     auto* picture = new TImage(&form, {0, 30}, QImage(10, 10, QImage::Format_RGB32));
+    auto* box = new TPaintBox(&form, {0, 50, 40, 40});
     QAccessibleInterface* ofLabel = QAccessible::queryAccessibleInterface(label);
     ASSERT_NE(ofLabel, nullptr);
     EXPECT_EQ(ofLabel->role(), QAccessible::StaticText);
     EXPECT_EQ(ofLabel->text(QAccessible::Name), QStringLiteral("12")) << "unnamed: its caption";
     label->setAccessibleName(QStringLiteral("Pisteet"));
-    label->SetCaption(QStringLiteral("13"));
+    label->SetCaption(QStringLiteral("137"));
     EXPECT_EQ(ofLabel->text(QAccessible::Name), QStringLiteral("Pisteet"));
-    EXPECT_EQ(ofLabel->text(QAccessible::Value), QStringLiteral("13"));
+    EXPECT_EQ(WholeText(ofLabel), QStringLiteral("137"));
+    QAccessibleTextInterface* text = ofLabel->textInterface();
+    EXPECT_EQ(text->text(1, 3), QStringLiteral("37"));
+    EXPECT_EQ(text->text(2, 9), QString()) << "beyond the end";
+    EXPECT_EQ(ofLabel->valueInterface(), nullptr) << "a label has no value";
+    const QRect second = text->characterRect(1);
+    EXPECT_TRUE(second.isValid());
+    EXPECT_EQ(text->offsetAtPoint(second.center()), 1);
+
     QAccessibleInterface* ofPicture = QAccessible::queryAccessibleInterface(picture);
-    ASSERT_NE(ofPicture, nullptr);
     EXPECT_EQ(ofPicture->role(), QAccessible::Graphic);
-    EXPECT_EQ(ofPicture->text(QAccessible::Value), QString());
-    SetAccessibleValue(picture, QStringLiteral("ruutu 3"));
-    EXPECT_EQ(ofPicture->text(QAccessible::Value), QStringLiteral("ruutu 3"));
+    EXPECT_EQ(ofPicture->childCount(), 0);
+    EXPECT_EQ(ofPicture->tableInterface(), nullptr);
+    EXPECT_EQ(ofPicture->textInterface(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->role(), QAccessible::List);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Dialog);
+}
+
+// A paint box given items is a list of list items, one per row, from the top.
+TEST(Accessible, APaintBoxGivenItemsIsAList) {
+    TestForm form;
+    form.BuildLayout();
+    auto* box = new TPaintBox(&form, {10, 10, 100, 50});
+    SetAccessibleList(box, Parts(5, 1));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->tableInterface(), nullptr);
+    ASSERT_EQ(list->childCount(), 5);
+    EXPECT_EQ(list->child(5), nullptr);
+    QAccessibleInterface* item = list->child(3);
+    EXPECT_EQ(item->role(), QAccessible::ListItem);
+    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("3,0"));
+    EXPECT_EQ(item->tableCellInterface(), nullptr);
+    EXPECT_FALSE(item->state().focusable);
+    EXPECT_EQ(item->rect().top(), box->mapToGlobal(QPoint(0, 30)).y());
+    EXPECT_EQ(item->rect().height(), 10);
 }

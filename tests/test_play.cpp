@@ -470,8 +470,11 @@ class KeyboardPlay : public Play {
 protected:
     void Key(Qt::Key key) { QTest::keyClick(f->imLauta, key); }
     QRect CellFrame(int x, int y) const { return {30 * x, 30 * y, 30, 30}; }
-    QString SpokenValue() const {
-        return QAccessible::queryAccessibleInterface(f->imLauta)->text(QAccessible::Value);
+    // The name of the board's focused cell: what a screen reader says of the cursor.
+    QString SpokenCell() const {
+        QAccessibleInterface* cell =
+            QAccessible::queryAccessibleInterface(f->imLauta)->focusChild();
+        return cell ? cell->text(QAccessible::Name) : QString();
     }
 };
 
@@ -511,7 +514,7 @@ TEST_F(KeyboardPlay, TabReachesTheBoardAndTheArrowsMoveTheCursor) {
     const QImage shown = f->imLauta->grab().toImage();
     EXPECT_NE(shown.pixel(300, 330), picture.pixel(300, 330)) << "the frame shows on screen";
     EXPECT_EQ(shown.pixel(315, 345), picture.pixel(315, 345)) << "the tile shows inside it";
-    EXPECT_EQ(SpokenValue(), QStringLiteral("Sarake 11, rivi 12: 7"));
+    EXPECT_EQ(SpokenCell(), QStringLiteral("Rivi 12, sarake 11: 7"));
     EXPECT_EQ(f->Pisteet, 0) << "moving taps nothing";
 }
 
@@ -561,7 +564,7 @@ TEST_F(KeyboardPlay, SpaceAndEnterTapTheCursorsCell) {
     EXPECT_EQ(f->AikaJaljella, 23) << "the bonus";
     EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("1"));
     EXPECT_EQ(f->HiiriAlhaalla, 0) << "the release followed the press";
-    EXPECT_EQ(SpokenValue(), QStringLiteral("Sarake 6, rivi 6: tyhjä"));
+    EXPECT_EQ(SpokenCell(), QStringLiteral("Rivi 6, sarake 6: tyhjä"));
     QTest::sendKeyEvent(QTest::Press, f->imLauta, Qt::Key_Return, QString('\r'), {}, 0);
     EXPECT_EQ(f->Pisteet, 2);
     QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, {}, QStringLiteral("\r"), true);

@@ -1,0 +1,470 @@
+// SPDX-License-Identifier: MIT
+// What a screen reader is told of the game: the board as a table whose focused cell follows
+// the keyboard's cursor, the score and the countdown as text, the top ten as a list, the named
+// settings bars, the windows' roles, and the events that tell the changes.
+//
+// Qt passes accessibility events on only while a platform's accessibility bridge is active,
+// and Qt's offscreen platform has none: this program runs where a screen reader would, on an
+// X server with the accessibility bus (tests/atspi_session.sh), and takes the events itself
+// with an update handler, which keeps them from the bus.
+#include "TestSupport.h"
+
+#include "core/Arpa.h"
+#include "platform/Accessibility.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "windows/frmScores.h"
+#include "windows/PomppeliAsetus.h"
+#include "windows/PomppeliHelp.h"
+#include "windows/PomppeliMain.h"
+#include "windows/PomppeliNewscore.h"
+
+#include <gtest/gtest.h>
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+class TestForm : public TForm {
+public:
+    void BuildLayout() override {
+        SetDesignBounds(100, 50, 300, 200);
+        SetDesign(QStringLiteral("Testi"), 0xBBAAAA, font());
+        button = new TButton(this, {200, 10, 80, 30}, QStringLiteral("Nappi"));
+    }
+    TButton* button = nullptr;
+};
+
+// The parts of a test's grid: "r,c" named, "about r,c" described.
+TAccessibleParts Parts(int rows, int columns, const QString* suffix = nullptr) {
+    const auto name = [suffix](int row, int column) {
+        return QStringLiteral("%1,%2").arg(row).arg(column) + (suffix ? *suffix : QString());
+    };
+    const auto description = [](int row, int column) {
+        return QStringLiteral("about %1,%2").arg(row).arg(column);
+    };
+    return {rows, columns, name, description};
+}
+
+} // namespace
+
+// A label's change of caption is a text change, from the old caption to the new; a quiet
+// label tells only what its owner announces, as changed from what it announced last. No
+// event is a value change, which a label, having no value, could not carry.
+TEST(PlatformEvents, LabelsTellTheirChangesUnlessQuiet) {
+    TestForm form;
+    form.BuildLayout();
+    auto* label = new TLabel(&form, {0, 0, 50, 20}, QStringLiteral("0"), form.font(), 0);
+    auto* quiet = new TLabel(&form, {0, 30, 50, 20}, QStringLiteral("60"), form.font(), 0);
+    SetTextChangesQuiet(quiet, true);
+    AccessibleEvents recorded;
+    label->SetCaption(QStringLiteral("1"));
+    label->SetCaption(QStringLiteral("1")); // unchanged: nothing to tell
+    label->SetCaption(QStringLiteral("12"));
+    for (const char* seconds : {"59", "58", "50"})
+        quiet->SetCaption(QString::fromLatin1(seconds));
+    AnnounceText(quiet);
+    const auto updates = recorded.OfType(QAccessible::TextUpdated);
+    ASSERT_EQ(updates.size(), 3u);
+    const struct {
+        const char* name;
+        const char* removed;
+        const char* inserted;
+    } expected[] = {{"1", "0", "1"}, {"12", "1", "12"}, {"50", "60", "50"}};
+    for (std::size_t i = 0; i < updates.size(); ++i) {
+        EXPECT_EQ(updates[i].name, QString::fromLatin1(expected[i].name)) << i;
+        EXPECT_EQ(updates[i].removed, QString::fromLatin1(expected[i].removed)) << i;
+        EXPECT_EQ(updates[i].inserted, QString::fromLatin1(expected[i].inserted)) << i;
+    }
+    EXPECT_TRUE(recorded.OfType(QAccessible::ValueChanged).empty());
+    SetTextChangesQuiet(quiet, false);
+    quiet->SetCaption(QStringLiteral("49"));
+    EXPECT_EQ(recorded.OfType(QAccessible::TextUpdated).size(), 4u) << "loud again";
+}
+
+// A picture given a grid is a table of its cells, each with its place, name, description and
+// share of the picture; the current cell is the focused one while the picture has the focus.
+TEST(PlatformEvents, APictureGivenAGridIsATableOfCells) {
+    TestForm form;
+    form.BuildLayout();
+    auto* picture = new TImage(&form, {20, 40}, QImage(90, 60, QImage::Format_RGB32));
+    picture->setFocusPolicy(Qt::StrongFocus);
+    picture->setAccessibleName(QStringLiteral("Ruudukko"));
+    SetAccessibleGrid(picture, Parts(2, 3));
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(picture);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    EXPECT_EQ(table->tableInterface()->rowCount(), 2);
+    EXPECT_EQ(table->tableInterface()->columnCount(), 3);
+    ASSERT_EQ(table->childCount(), 6);
+    EXPECT_EQ(table->tableInterface()->cellAt(2, 0), nullptr);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell, table->child(5)) << "row by row";
+    EXPECT_EQ(table->indexOfChild(cell), 5);
+    EXPECT_EQ(cell->parent(), table);
+    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("1,2"));
+    EXPECT_EQ(cell->text(QAccessible::Description), QStringLiteral("about 1,2"));
+    ASSERT_NE(cell->tableCellInterface(), nullptr);
+    EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 1);
+    EXPECT_EQ(cell->tableCellInterface()->columnIndex(), 2);
+    EXPECT_EQ(cell->tableCellInterface()->table(), table);
+    const QRect where(picture->mapToGlobal(QPoint(60, 30)), QSize(30, 30));
+    EXPECT_EQ(cell->rect(), where);
+    EXPECT_EQ(table->childAt(where.center().x(), where.center().y()), cell);
+
+    QApplication::setActiveWindow(&form);
+    form.button->setFocus();
+    EXPECT_FALSE(cell->state().focused);
+    EXPECT_EQ(table->focusChild(), nullptr) << "the picture has no focus";
+    AccessibleEvents recorded;
+    SetAccessibleCurrentCell(picture, 1, 2);
+    EXPECT_TRUE(recorded.OfType(QAccessible::Focus).empty()) << "no focus, nothing told";
+    recorded.events.clear();
+    picture->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(picture->hasFocus());
+    ProcessEvents(); // the cell is told after the picture itself
+    // Qt tells the picture itself as focused; the cell comes after it.
+    EXPECT_EQ(recorded.NamesOf(QAccessible::Focus), (QStringList{"Ruudukko", "1,2"}));
+    EXPECT_TRUE(cell->state().focused);
+    EXPECT_TRUE(cell->state().focusable);
+    EXPECT_EQ(table->focusChild(), cell);
+    SetAccessibleCurrentCell(picture, 0, 0);
+    SetAccessibleCurrentCell(picture, 0, 0); // told again: the reader says it again
+    SetAccessibleCurrentCell(picture, 5, 0); // no such cell
+    EXPECT_EQ(recorded.NamesOf(QAccessible::Focus), (QStringList{"Ruudukko", "1,2", "0,0", "0,0"}));
+    EXPECT_FALSE(cell->state().focused);
+    EXPECT_EQ(table->focusChild(), table->child(0));
+}
+
+// After a change, only the parts that a reader has read and that now read otherwise are told:
+// a name change, a description change, each for its own part.
+TEST(PlatformEvents, ChangedPartsAreToldOnlyWhereTheyWereRead) {
+    TestForm form;
+    form.BuildLayout();
+    auto* picture = new TImage(&form, {0, 0}, QImage(40, 40, QImage::Format_RGB32));
+    QString suffix;
+    SetAccessibleGrid(picture, Parts(2, 2, &suffix));
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(picture);
+    AccessibleEvents recorded;
+    TellAccessiblePartsChanged(picture);
+    EXPECT_TRUE(recorded.events.empty()) << "nothing read, nothing to tell";
+    table->child(1)->text(QAccessible::Name);
+    table->child(2)->text(QAccessible::Name);
+    table->child(2)->text(QAccessible::Description);
+    TellAccessiblePartsChanged(picture);
+    EXPECT_TRUE(recorded.events.empty()) << "nothing changed";
+    suffix = QStringLiteral(" new");
+    TellAccessiblePartsChanged(picture);
+    TellAccessiblePartsChanged(picture); // told once only
+    EXPECT_EQ(recorded.NamesOf(QAccessible::NameChanged), (QStringList{"0,1 new", "1,0 new"}));
+    EXPECT_TRUE(recorded.OfType(QAccessible::DescriptionChanged).empty()) << "unchanged";
+    EXPECT_EQ(recorded.events.size(), 2u);
+}
+
+namespace {
+
+class ScreenReader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f = frmPomppeli;
+        f->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        QApplication::setActiveWindow(f);
+    }
+
+    QAccessibleInterface* Board() const {
+        return QAccessible::queryAccessibleInterface(f->imLauta);
+    }
+    // The cell in row `row`, column `column`: the tile Ruudut[column][row].
+    QAccessibleInterface* Cell(int row, int column) const {
+        return Board()->tableInterface()->cellAt(row, column);
+    }
+    QString Text(QWidget* widget) const {
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(widget)->textInterface();
+        return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>");
+    }
+    // Reads every cell's name and description, as a screen reader walking the table would.
+    void ReadBoard() const {
+        for (int i = 0; i < Board()->childCount(); ++i) {
+            Board()->child(i)->text(QAccessible::Name);
+            Board()->child(i)->text(QAccessible::Description);
+        }
+    }
+    void Key(Qt::Key key) { QTest::keyClick(f->imLauta, key); }
+    // The board takes the focus from the last button, by Tab, as a player's would.
+    void TabToTheBoard() {
+        f->btnAsetus->setFocus();
+        QTest::keyClick(f->btnAsetus, Qt::Key_Tab);
+        ASSERT_TRUE(f->imLauta->hasFocus());
+        ProcessEvents();
+    }
+
+    ScratchDirectory scratch;
+    WindowSet windows;
+    MessageBoxCloser boxes;
+    TfrmPomppeli* f = nullptr;
+};
+
+} // namespace
+
+// Each of the 144 cells is named by its row, its column and its tile, and described by the
+// tiles that a tap on it would lower; it covers its tile of the picture.
+TEST_F(ScreenReader, TheBoardIsATableOfTwelveByTwelveNamedCells) {
+    AsetaSiemen(7);
+    QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
+    QAccessibleInterface* board = Board();
+    EXPECT_EQ(board->role(), QAccessible::Table);
+    EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Pelilauta"));
+    ASSERT_EQ(board->childCount(), 144);
+    EXPECT_EQ(board->tableInterface()->rowCount(), 12);
+    EXPECT_EQ(board->tableInterface()->columnCount(), 12);
+    const auto tile = [this](int x, int y) {
+        const int value = f->Ruudut[x][y];
+        return value == 0 ? QStringLiteral("tyhjä") : QString::number(value);
+    };
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            ASSERT_EQ(
+                Cell(y, x)->text(QAccessible::Name),
+                QStringLiteral("Rivi %1, sarake %2: %3").arg(y + 1).arg(x + 1).arg(tile(x, y)))
+                << x << ", " << y;
+    f->Ruudut[0][0] = 0;
+    f->Ruudut[1][0] = 4;
+    f->Ruudut[0][1] = 10;
+    f->Ruudut[5][4] = 1;
+    f->Ruudut[4][5] = 0;
+    f->Ruudut[6][5] = 2;
+    f->Ruudut[5][6] = 3;
+    const struct {
+        int row, column;
+        const char* description;
+    } cases[] = {
+        {0, 0, "Naapurit: oikealla 4, alhaalla 10"},
+        {5, 5, "Naapurit: vasemmalla tyhjä, ylhäällä 1, oikealla 2, alhaalla 3"},
+        {11, 11, "Naapurit: vasemmalla %1, ylhäällä %2"},
+    };
+    for (const auto& c : cases) {
+        QString expected = QString::fromUtf8(c.description);
+        if (c.row == 11)
+            expected = expected.arg(tile(10, 11), tile(11, 10));
+        EXPECT_EQ(Cell(c.row, c.column)->text(QAccessible::Description), expected);
+    }
+    EXPECT_EQ(Cell(0, 0)->text(QAccessible::Name), QStringLiteral("Rivi 1, sarake 1: tyhjä"));
+    EXPECT_EQ(Cell(3, 7)->rect(), QRect(f->imLauta->mapToGlobal(QPoint(210, 90)), QSize(30, 30)));
+}
+
+// The cursor's cell is the focused one: the board taking the focus tells it, and so does
+// every move of the cursor, also against an edge, where the cell stays.
+TEST_F(ScreenReader, TheFocusedCellFollowsTheCursor) {
+    AsetaSiemen(7);
+    QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
+    AccessibleEvents recorded;
+    TabToTheBoard();
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up})
+        Key(key);
+    const auto name = [this](int x, int y) {
+        const int value = f->Ruudut[x][y];
+        return QStringLiteral("Rivi %1, sarake %2: %3")
+            .arg(y + 1)
+            .arg(x + 1)
+            .arg(value == 0 ? QStringLiteral("tyhjä") : QString::number(value));
+    };
+    // The board, which Tab brought the focus to with its cursor shown, then its cursor's cell,
+    // then each cell that the cursor comes to, the last one against the top edge.
+    EXPECT_EQ(recorded.NamesOf(QAccessible::Focus),
+              (QStringList{"Asetukset", "Pelilauta", name(0, 0), name(1, 0), name(2, 0), name(2, 1),
+                           name(2, 0), name(2, 0)}));
+    QAccessibleInterface* cell = Board()->focusChild();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell, Cell(0, 2));
+    EXPECT_TRUE(cell->state().focused);
+    EXPECT_FALSE(Cell(1, 2)->state().focused);
+    EXPECT_TRUE(recorded.OfType(QAccessible::ValueChanged).empty());
+
+    f->btnUusiPeli->setFocus();
+    EXPECT_EQ(Board()->focusChild(), nullptr) << "the board has lost the focus";
+    EXPECT_FALSE(cell->state().focused);
+}
+
+// A tap tells the new score as text, each lowered tile by its cell's new name, and the tapped
+// cell's new neighbours; an illegal tap tells nothing. Nothing is a value change.
+TEST_F(ScreenReader, ATapTellsTheScoreAndTheChangedCells) {
+    AsetaSiemen(7);
+    QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
+    f->Ruudut = {};
+    f->Ruudut[0][1] = 3; // the left, upper, right and lower neighbours of (1, 1)
+    f->Ruudut[1][0] = 1;
+    f->Ruudut[2][1] = 2;
+    f->Ruudut[1][2] = 1;
+    for (auto [x, y] : {std::pair{7, 8}, {9, 8}, {8, 7}, {8, 9}})
+        f->Ruudut[x][y] = 1; // so that a tap is left and the board goes on
+    f->lblScore->SetCaption(QStringLiteral("0"));
+    TabToTheBoard();
+    Key(Qt::Key_Right);
+    ReadBoard();
+    AccessibleEvents recorded;
+    Key(Qt::Key_Space); // (1, 0): its upper neighbour is off the board, its left one is empty
+    EXPECT_TRUE(recorded.events.empty()) << "an illegal tap";
+    Key(Qt::Key_Down);
+    recorded.events.clear();
+    Key(Qt::Key_Space);
+    ASSERT_EQ(f->Pisteet, 1);
+    const auto texts = recorded.OfType(QAccessible::TextUpdated);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].name, QStringLiteral("Pisteitä"));
+    EXPECT_EQ(texts[0].removed, QStringLiteral("0"));
+    EXPECT_EQ(texts[0].inserted, QStringLiteral("1"));
+    EXPECT_EQ(Text(f->lblScore), QStringLiteral("1"));
+    QStringList lowered = recorded.NamesOf(QAccessible::NameChanged);
+    lowered.sort();
+    EXPECT_EQ(lowered, (QStringList{"Rivi 1, sarake 2: tyhjä", "Rivi 2, sarake 1: 2",
+                                    "Rivi 2, sarake 3: 1", "Rivi 3, sarake 2: tyhjä"}));
+    const QString tapped = QStringLiteral("Rivi 2, sarake 2: tyhjä");
+    EXPECT_TRUE(recorded.NamesOf(QAccessible::DescriptionChanged).contains(tapped));
+    EXPECT_EQ(Cell(1, 1)->text(QAccessible::Description),
+              QStringLiteral("Naapurit: vasemmalla 2, ylhäällä tyhjä, oikealla 1, alhaalla tyhjä"));
+    EXPECT_TRUE(recorded.OfType(QAccessible::ValueChanged).empty());
+    EXPECT_TRUE(recorded.OfType(QAccessible::Focus).empty()) << "the cursor stayed";
+}
+
+// The countdown is told as text at the start, at every ten and through its last ten seconds;
+// between those its text is always the time left, untold.
+TEST_F(ScreenReader, TheCountdownIsToldInTensAndItsLastTenSeconds) {
+    f->AikarajaPaalla = 1;
+    f->Aikaraja = 25;
+    f->AikarajanBonus = 4;
+    AccessibleEvents recorded;
+    AsetaSiemen(3);
+    QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
+    QStringList heard;
+    QStringList shown;
+    const auto listen = [&] {
+        for (const auto& event : recorded.OfType(QAccessible::TextUpdated))
+            if (event.name == QStringLiteral("Aikaa"))
+                heard << event.inserted;
+        recorded.events.clear();
+    };
+    listen();
+    for (int tick = 0; tick < 18; ++tick) {
+        f->naks(f->tmrAika);
+        shown << Text(f->lblAika);
+    }
+    listen();
+    EXPECT_EQ(heard, (QStringList{"25", "20", "10", "9", "8", "7"}));
+    EXPECT_EQ(shown.first(), QStringLiteral("24"));
+    EXPECT_EQ(shown.last(), QStringLiteral("7"));
+    // A tap's bonus is told where it brings the time to a ten or into the last ten seconds.
+    f->AikaJaljella = 15;
+    f->naks(f->tmrAika); // 14: untold
+    f->AikaJaljella = 11;
+    f->naks(f->tmrAika); // 10
+    listen();
+    EXPECT_EQ(heard.mid(6), QStringList{"10"});
+    f->tmrAika->SetEnabled(false);
+}
+
+// The list window's ten rows are list items read as rank, name and score; rows that change
+// while the window is open are told again.
+TEST_F(ScreenReader, TheTopTenIsAListOfTenRows) {
+    frmHighscore->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmHighscore));
+    ProcessEvents();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(frmHighscore->pbNimilista);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(
+            list->child(i)->text(QAccessible::Name).startsWith(QString::number(i + 1) + ". "))
+            << i;
+    AccessibleEvents recorded;
+    f->ParhaatPisteet[8] = f->ParhaatPisteet[9];
+    frmHighscore->pbNimilista->repaint();
+    EXPECT_EQ(recorded.NamesOf(QAccessible::NameChanged),
+              QStringList{list->child(8)->text(QAccessible::Name)});
+}
+
+// The windows are a frame and dialogs; the settings bars are named by their headings and
+// carry their values; the portrait, the icon and the controls keep their names; a message
+// box stays an alert.
+TEST_F(ScreenReader, WindowsBarsAndPicturesAreNamed) {
+    const struct {
+        QWidget* window;
+        QAccessible::Role role;
+        const char* name;
+    } windowsCases[] = {
+        {frmPomppeli, QAccessible::Window, "Hehkuvainen HurjaPomppeli -peli"},
+        {frmHighscore, QAccessible::Dialog, "Parhaat pelisarjat"},
+        {frmNewscore, QAccessible::Dialog, "Pääsit listalle!"},
+        {frmAsetus, QAccessible::Dialog, "Yksittäisen pelin asetukset"},
+        {frmHelp, QAccessible::Dialog, "Peliohjeet"},
+    };
+    for (const auto& c : windowsCases) {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(c.window);
+        EXPECT_EQ(window->role(), c.role) << c.name;
+        EXPECT_EQ(window->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+
+    f->Taso = 75;
+    f->Aikaraja = 120;
+    f->AikarajanBonus = 5;
+    QTest::mouseClick(f->btnAsetus, Qt::LeftButton);
+    const struct {
+        QWidget* control;
+        QAccessible::Role role;
+        const char* name;
+        int value; // -1: none
+    } controls[] = {
+        {frmAsetus->scrlAika, QAccessible::ScrollBar, "Aikaa alussa", 120},
+        {frmAsetus->scrlLisaaika, QAccessible::ScrollBar, "Lisäaikaa/näpäys", 5},
+        {frmAsetus->scrlTaso, QAccessible::ScrollBar, "Painalluksia ratkaisuun", 75},
+        {frmAsetus->cbAikaraja, QAccessible::CheckBox, "Aikaraja", -1},
+        {frmAsetus->btnOk, QAccessible::Button, "OK", -1},
+        {frmNewscore->edNimi, QAccessible::EditableText, "Nimi", -1},
+        {frmNewscore->Image1, QAccessible::Graphic, "Muotokuva", -1},
+        {f->Image2, QAccessible::Graphic, "Tietoja pelistä", -1},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(c.control);
+        EXPECT_EQ(control->role(), c.role);
+        EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(c.name));
+        if (c.value >= 0) {
+            ASSERT_NE(control->valueInterface(), nullptr);
+            EXPECT_EQ(control->valueInterface()->currentValue().toInt(), c.value);
+        }
+    }
+    frmAsetus->Close();
+
+    QAccessible::Role boxRole = QAccessible::NoRole;
+    boxes.onBox = [&](QMessageBox* box) {
+        boxRole = QAccessible::queryAccessibleInterface(box)->role();
+    };
+    QTest::mouseClick(f->Image2, Qt::LeftButton);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxRole, QAccessible::AlertMessage);
+}
+
+int main(int argc, char** argv) {
+    KeepAwayFromThePlayersFolders();
+    testing::InitGoogleTest(&argc, argv);
+    TApplication application(argc, argv);
+    // The bridge turns on once it has found the accessibility bus.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QAccessible::isActive() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!QAccessible::isActive()) {
+        fprintf(stderr, "No active accessibility bridge on the platform \"%s\"\n",
+                qPrintable(QGuiApplication::platformName()));
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}
