@@ -12,7 +12,7 @@ PACKAGES=(
     libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth dbus at-spi2-core python3-pyatspi
     desktop-file-utils appstream dpkg-dev file lintian man-db
 )
 
