@@ -33,8 +33,12 @@ public:
     }
 
     static PartsData* Of(const QWidget* control) {
-        return control ? control->findChild<PartsData*>(QString(), Qt::FindDirectChildrenOnly)
-                       : nullptr;
+        if (!control)
+            return nullptr;
+        for (QObject* child : control->children())
+            if (auto* data = dynamic_cast<PartsData*>(child))
+                return data;
+        return nullptr;
     }
 
     bool Grid() const { return grid_; }
@@ -250,9 +254,8 @@ public:
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
         for (std::size_t index = 0; index < parts_.size(); ++index)
-            if (parts_[index] == id)
+            if (parts_[index] && QAccessible::accessibleInterface(parts_[index]) == child)
                 return static_cast<int>(index);
         return -1;
     }

@@ -404,8 +404,8 @@ def play_game(game):
     check(len(items) == 10 and all(i.getRole() == pyatspi.ROLE_LIST_ITEM for i in items),
           "ten list items")
     texts = [i.name for i in items]
-    check(f"10. Sokea, {points}" in texts or any(re.fullmatch(rf"\d+\. Sokea, {points}", t)
-                                                for t in texts), f"the new row: {texts}")
+    check(any(re.fullmatch(rf"\d+\. Sokea, {points}", t) for t in texts),
+          f"the new row: {texts}")
     for rank, row in enumerate(texts, 1):
         check(re.fullmatch(rf"{rank}\. .*, \d+", row), "rank, name and score: " + row)
     press(find(top_ten, pyatspi.ROLE_PUSH_BUTTON, "OK"))
