@@ -260,27 +260,31 @@ class Game:
         check([c.name for c in focused] == [name], f"one focused cell, {name}: {focused}")
 
     def tab_to_board(self):
+        """Tab until the board takes the focus; then its cursor's cell is told after it."""
         for _ in range(SIZE):
             start = len(self.events.seen)
             key(self.events, KEY_TAB)
             index = self.events.wait_for("a focus event", lambda e: e[0] == "focus:", start)
-            self.events.pump(0.05)
-            if any(e[0] == "focus:" and e[1] == pyatspi.ROLE_TABLE_CELL
-                   for e in self.events.seen[index:]):
-                self.cursor = next((x, y) for y in range(SIZE) for x in range(SIZE)
-                                   if self.cell(x, y).getState().contains(
-                                       pyatspi.STATE_FOCUSED))
-                self.expect_focus(start, *self.cursor)
-                return
+            if self.events.seen[index][1] != pyatspi.ROLE_TABLE:
+                continue
+            index = self.events.wait_for("the cursor's cell", lambda e: e[0] == "focus:" and
+                                         e[1] == pyatspi.ROLE_TABLE_CELL, index)
+            match = CELL.match(self.events.seen[index][2])
+            check(match, "a cell's name: " + str(self.events.seen[index][2]))
+            self.cursor = (int(match[2]) - 1, int(match[1]) - 1)
+            self.expect_focus(start, *self.cursor)
+            return
         raise Failure("Tab never reached the board")
 
     def move_to(self, x, y):
         while self.cursor != (x, y):
             cx, cy = self.cursor
             if cx != x:
-                keysym, self.cursor = (KEY_RIGHT, (cx + 1, cy)) if cx < x else (KEY_LEFT, (cx - 1, cy))
+                step = 1 if cx < x else -1
+                keysym, self.cursor = (KEY_RIGHT if step > 0 else KEY_LEFT), (cx + step, cy)
             else:
-                keysym, self.cursor = (KEY_DOWN, (cx, cy + 1)) if cy < y else (KEY_UP, (cx, cy - 1))
+                step = 1 if cy < y else -1
+                keysym, self.cursor = (KEY_DOWN if step > 0 else KEY_UP), (cx, cy + step)
             start = len(self.events.seen)
             key(self.events, keysym)
             self.expect_focus(start, *self.cursor)
