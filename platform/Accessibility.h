@@ -42,9 +42,9 @@ void SetAccessibleCurrentCell(TImage* picture, int row, int column);
 // The paint box draws a list of `rows` lines, one under another: it is told as a list of items.
 void SetAccessibleList(TPaintBox* box, TAccessibleParts items);
 
-// Reads the names and descriptions of every part again and sends a change event for each that
-// differs from what was last told. Called after the owner has changed what the control shows.
-// Does nothing while nobody takes accessibility events (no screen reader, no update handler).
+// Sends a name or description change for each part whose name or description a screen reader
+// has read (or been told) and which now reads otherwise. Called after the owner has changed
+// what the control shows. While no reader has read the parts, this only passes over them.
 void TellAccessiblePartsChanged(QWidget* control);
 
 // While quiet, the label's changes of caption send no text-changed event: its owner announces
