@@ -5,6 +5,7 @@
 // termination signal makes.
 #include "TestSupport.h"
 
+#include "core/Lukko.h"
 #include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
 #include "platform/Application.h"
@@ -28,6 +29,8 @@
 #include <csignal>
 #include <functional>
 #include <ostream>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -362,6 +365,137 @@ TEST_F(ScoreFileOfThePlayer, AStaleLockOfAGameThatDiedIsTakenOver) {
     EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi");
     EXPECT_FALSE(QFileInfo::exists(lockPath));
     EXPECT_EQ(Close(), 0);
+}
+
+// Another game in a child process: it takes the lock, tells so through a pipe and runs
+// `whileHeld`; then it ends, and the kernel lets go of its lock.
+class OtherGame {
+public:
+    explicit OtherGame(const QString& scoreFile, const std::function<void()>& whileHeld) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            Lukko lukko(QFile::encodeName(scoreFile).toStdString());
+            const char held = lukko.Ota(5000) ? 'y' : 'n';
+            (void)!::write(ready[1], &held, 1);
+            whileHeld();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char held = 0;
+        held_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherGame() { Wait(); }
+
+    bool held() const { return held_; }
+
+    // True when it ended normally with 0.
+    bool Wait() {
+        if (pid_ <= 0)
+            return false;
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+// Waits until some process opens `name` in `folder`; false when none does in ten seconds.
+bool WaitUntilOpened(const QString& folder, const std::string& name) {
+    const int fd = ::inotify_init1(IN_CLOEXEC);
+    ::inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_OPEN);
+    bool opened = false;
+    while (!opened) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) <= 0)
+            break;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        for (char* p = buffer; got > 0 && p < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            opened = opened || (event->len && name == event->name);
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(fd);
+    return opened;
+}
+
+// Two games closed by one logout: the second waits while the first saves.
+TEST_F(ScoreFileOfThePlayer, ASaveWaitsForTheLockThatAnotherGameHoldsWhileItSaves) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    OtherGame other(scratch_.scoreFile(), [] { ::usleep(700 * 1000); });
+    ASSERT_TRUE(other.held());
+    EnterName(950, QStringLiteral("Uusi"));
+    EXPECT_TRUE(other.Wait());
+    EXPECT_EQ(boxes_.texts, QStringList());
+    EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi");
+    EXPECT_EQ(Close(), 0);
+}
+
+// The old file of the working folder is copied in only if, once the lock is held, the data
+// folder still has no file: another game may have saved one while this one waited.
+TEST_F(ScoreFileOfThePlayer, TheCopyOfAnOldFileLeavesAFileThatAnotherGameSavedMeanwhile) {
+    ASSERT_TRUE(WriteFile(scratch_.file("Pomppeli.scr"),
+                          score::WriteScoreFile(Table("Vanha"), {0, 60, 3, 60})));
+    ASSERT_TRUE(QDir().mkpath(scratch_.dataFolder()));
+    const std::string theirs = score::WriteScoreFile(Table("Muu"), {1, 90, 5, 120});
+    const QString folder = scratch_.dataFolder();
+    const QString scoreFile = scratch_.scoreFile();
+    OtherGame other(scoreFile, [&] {
+        // Saves once this game, having found no file, waits for the lock.
+        const bool waited = WaitUntilOpened(folder, "Pomppeli.scr.lock");
+        score::SaveFileAtomically(QFile::encodeName(scoreFile).toStdString(), theirs);
+        if (!waited)
+            ::_exit(1);
+    });
+    ASSERT_TRUE(other.held());
+    Start();
+    EXPECT_TRUE(other.Wait()) << "this game never waited for the lock";
+    EXPECT_EQ(ReadFile(scratch_.scoreFile()), theirs);
+    EXPECT_EQ(Close(), 0);
+}
+
+// A folder that no file may be made in, with a score file that may be written: the save
+// writes it in place. (As root in a child process running as an unprivileged user: root
+// ignores the permissions of folders.)
+TEST_F(ScoreFileOfThePlayer, AWritableFileInAReadOnlyDataFolderIsSaved) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    constexpr uid_t kNobody = 65534;
+    const std::string folder = QFile::encodeName(scratch_.dataFolder()).toStdString();
+    const std::string file = QFile::encodeName(scratch_.scoreFile()).toStdString();
+    for (const QString& open : {scratch_.path(), scratch_.file("data")})
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        const score::GameSettings settings{0, 60, 3, 60};
+        const auto saved = tulostiedosto::Tallenna({Table("D"), settings},
+                                                   {{{Nimi("Uusi"), 950}}, settings, settings});
+        ::_exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed";
+    const auto disk = Disk();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(NameOf(disk->table.names[1]), "Uusi");
+    EXPECT_EQ(QDir(scratch_.dataFolder())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Pomppeli.scr")});
 }
 
 // Whatever a game killed at the wrong moment, or anything else, left under the lock's name:
