@@ -421,8 +421,8 @@ TEST_F(ScoreFileTest, AnInPlaceWriteCutsTheFileOnlyAfterWritingIt) {
                       return 1;
                   // The temporary file is refused first.
                   return log.calls == std::vector<std::string>{"open temporary", "open file",
-                                                               "write", "truncate", "fsync",
-                                                               "close"}
+                                                               "write",          "truncate",
+                                                               "fsync",          "close"}
                              ? 0
                              : 2;
               }),
@@ -446,9 +446,9 @@ TEST_F(ScoreFileTest, ASaveKilledAfterAnyOfItsCallsLeavesTheEarlierOrTheNewBytes
             WriteEarlierFile(longer);
             ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
             if (inPlace)
-                fs::permissions(dir_, fs::perms::all & ~(fs::perms::owner_write |
-                                                         fs::perms::group_write |
-                                                         fs::perms::others_write));
+                fs::permissions(dir_,
+                                fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
+                                                   fs::perms::others_write));
             int pipeFds[2];
             ASSERT_EQ(::pipe(pipeFds), 0);
             const pid_t child = ::fork();

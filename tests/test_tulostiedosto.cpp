@@ -30,9 +30,9 @@
 #include <functional>
 #include <ostream>
 #include <poll.h>
-#include <sys/inotify.h>
 #include <pwd.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
