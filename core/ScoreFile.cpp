@@ -102,9 +102,25 @@ pid_t TemporaryFileOwner(const std::string& name, const std::string& baseName) {
     return i < name.size() && name[i] == '-' ? pid : 0;
 }
 
+// True when no process of the number `pid` runs: there is none, or it has ended and only
+// waits for its parent to collect its exit status (its files are closed, its save over).
+bool ProcessHasEnded(pid_t pid) {
+    if (::kill(pid, 0) != 0)
+        return errno == ESRCH;
+    const std::string statPath = "/proc/" + std::to_string(pid) + "/stat";
+    const int fd = OpenRetryingInterrupts(statPath.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    std::string stat;
+    const bool read = ReadAtMost(fd, 512, stat);
+    ::close(fd);
+    // "<pid> (<command>) <state> ...": the command may hold anything, so the last ")".
+    const auto end = stat.rfind(')');
+    return read && end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'Z';
+}
+
 // Removes the temporary files that saves killed before their rename left beside `path`:
-// those whose process is no longer running. One of a running process may be a save in
-// progress.
+// those whose process has ended. One of a running process may be a save in progress.
 void RemoveStrayTemporaryFiles(const std::string& path) {
     DIR* folder = ::opendir(DirectoryOf(path).c_str());
     if (!folder)
@@ -112,7 +128,7 @@ void RemoveStrayTemporaryFiles(const std::string& path) {
     const std::string baseName = BaseNameOf(path);
     while (const dirent* entry = ::readdir(folder)) {
         const pid_t owner = TemporaryFileOwner(entry->d_name, baseName);
-        if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
+        if (owner > 0 && owner != ::getpid() && ProcessHasEnded(owner))
             ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
     ::closedir(folder);

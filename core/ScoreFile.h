@@ -63,7 +63,7 @@ public:
 //    every step succeeded. On failure the temporary file is removed and the earlier file
 //    stays whole; a process killed during the save leaves the earlier file whole too, plus at
 //    most one stray temporary file named ".<file name>.tmp-<pid>-<n>", which a later save
-//    removes once no process of that number is running. After the rename the folder is
+//    removes once the process of that number has ended. After the rename the folder is
 //    flushed to disk too, so that a power cut cannot bring the earlier file back.
 //  - The file keeps its permission bits, and its owner and group where the process may set
 //    them. A new file gets `newFileMode` less the umask.

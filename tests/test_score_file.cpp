@@ -324,16 +324,26 @@ TEST_F(ScoreFileTest, ASaveRemovesTheTemporaryFilesOfProcessesThatAreGone) {
     if (gone == 0)
         ::_exit(0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    // Ended, but not yet collected by its parent.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
     const std::string prefix = (dir_ / ".Pomppeli.scr.tmp-").string();
+    const std::string ofTheEnded = prefix + std::to_string(ended) + "-0";
     const std::string ofTheGone = prefix + std::to_string(gone) + "-0";
     const std::string ofTheGone2 = prefix + std::to_string(gone) + "-7";
     const std::string ofTheRunning = prefix + std::to_string(::getppid()) + "-0";
     const std::string notOne = prefix + "x-0";
     const std::string otherFile = (dir_ / ".Muu.scr.tmp-").string() + std::to_string(gone) + "-0";
-    for (const std::string& name : {ofTheGone, ofTheGone2, ofTheRunning, notOne, otherFile})
+    for (const std::string& name :
+         {ofTheGone, ofTheGone2, ofTheEnded, ofTheRunning, notOne, otherFile})
         std::ofstream(name) << "partial";
     ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
+    ::waitpid(ended, nullptr, 0);
     EXPECT_FALSE(fs::exists(ofTheGone));
+    EXPECT_FALSE(fs::exists(ofTheEnded));
     EXPECT_FALSE(fs::exists(ofTheGone2));
     EXPECT_TRUE(fs::exists(ofTheRunning));
     EXPECT_TRUE(fs::exists(notOne));
