@@ -410,7 +410,7 @@ TEST_F(KilledDuringTheSave, LeavesTheEarlierFileOrTheNewOneWhole) {
     ASSERT_NE(whole, earlier_);
 
     // Steps of the save: the temporary file, then the score file itself. (The lock file
-    // beside them is made and written before either.)
+    // beside them is made before either.)
     const struct {
         const char* step;
         std::uint32_t mask;
