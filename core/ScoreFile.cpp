@@ -3,7 +3,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -75,12 +78,60 @@ bool WriteAll(SaveSystemCalls& calls, int fd, std::string_view bytes) {
 
 // Makes the rename itself durable. Best effort: the new file is already in place, and a
 // failure here cannot be undone.
-void SyncDirectory(const std::string& directory) {
-    const int fd = OpenRetryingInterrupts(directory.c_str(), O_RDONLY | O_DIRECTORY);
+void SyncDirectory(SaveSystemCalls& calls, const std::string& directory) {
+    const int fd = calls.Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         return;
-    ::fsync(fd);
+    calls.Fsync(fd);
+    calls.Close(fd);
+}
+
+// The process number in the name of a temporary file of `baseName`, or 0 when `name` is not
+// the name of one.
+pid_t TemporaryFileOwner(const std::string& name, const std::string& baseName) {
+    const std::string prefix = "." + baseName + ".tmp-";
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    pid_t pid = 0;
+    std::size_t i = prefix.size();
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+        if (pid > (std::numeric_limits<pid_t>::max() - 9) / 10)
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return i < name.size() && name[i] == '-' ? pid : 0;
+}
+
+// True when no process of the number `pid` runs: there is none, or it has ended and only
+// waits for its parent to collect its exit status (its files are closed, its save over).
+bool ProcessHasEnded(pid_t pid) {
+    if (::kill(pid, 0) != 0)
+        return errno == ESRCH;
+    const std::string statPath = "/proc/" + std::to_string(pid) + "/stat";
+    const int fd = OpenRetryingInterrupts(statPath.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    std::string stat;
+    const bool read = ReadAtMost(fd, 512, stat);
     ::close(fd);
+    // "<pid> (<command>) <state> ...": the command may hold anything, so the last ")".
+    const auto end = stat.rfind(')');
+    return read && end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'Z';
+}
+
+// Removes the temporary files that saves killed before their rename left beside `path`:
+// those whose process has ended. One of a running process may be a save in progress.
+void RemoveStrayTemporaryFiles(const std::string& path) {
+    DIR* folder = ::opendir(DirectoryOf(path).c_str());
+    if (!folder)
+        return;
+    const std::string baseName = BaseNameOf(path);
+    while (const dirent* entry = ::readdir(folder)) {
+        const pid_t owner = TemporaryFileOwner(entry->d_name, baseName);
+        if (owner > 0 && owner != ::getpid() && ProcessHasEnded(owner))
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 // The file that `path` names once every symbolic link on the way is followed; a relative
@@ -147,11 +198,18 @@ bool FinishWriting(SaveSystemCalls& calls, int fd, std::string_view bytes) {
     return ok;
 }
 
-// The fallback for a folder where no new file may be made: the earlier file is emptied and
-// written again. Not atomic, which is why it is only the fallback.
+// The fallback for a folder where no new file may be made: the earlier file is written over.
+// Not atomic, which is why it is only the fallback; but it is cut to the new length only
+// once the new bytes are in it, so it never stands empty.
 bool WriteInPlace(SaveSystemCalls& calls, const std::string& path, std::string_view bytes) {
-    const int fd = calls.Open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0);
-    return fd >= 0 && FinishWriting(calls, fd, bytes);
+    const int fd = calls.Open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(calls, fd, bytes);
+    ok = ok && calls.Truncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    ok = ok && calls.Fsync(fd) == 0;
+    ok = (calls.Close(fd) == 0) && ok;
+    return ok;
 }
 
 } // namespace
@@ -174,6 +232,14 @@ int SaveSystemCalls::Close(int fd) {
 
 int SaveSystemCalls::Rename(const char* from, const char* to) {
     return ::rename(from, to);
+}
+
+int SaveSystemCalls::Truncate(int fd, off_t length) {
+    int result;
+    do {
+        result = ::ftruncate(fd, length);
+    } while (result != 0 && errno == EINTR);
+    return result;
 }
 
 FileContent ReadScoreFile(const std::string& path) {
@@ -218,6 +284,7 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSys
     if (!LookAt(*target, earlier))
         return false;
 
+    RemoveStrayTemporaryFiles(*target);
     std::string tempPath;
     // Until it has the earlier file's mode, the temporary file is readable by its owner only.
     const int fd =
@@ -234,7 +301,7 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSys
         ::unlink(tempPath.c_str());
         return false;
     }
-    SyncDirectory(DirectoryOf(*target));
+    SyncDirectory(calls, DirectoryOf(*target));
     return true;
 }
 

@@ -51,6 +51,7 @@ public:
     virtual int Fsync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
+    virtual int Truncate(int fd, off_t length); // ftruncate
 };
 
 // Replaces the file at `path` with `bytes`, with the semantics of a QSaveFile that falls back
@@ -61,13 +62,19 @@ public:
 //    planted under its name is ever followed), flushed to disk and renamed over it only when
 //    every step succeeded. On failure the temporary file is removed and the earlier file
 //    stays whole; a process killed during the save leaves the earlier file whole too, plus at
-//    most one stray temporary file named ".<file name>.tmp-<pid>-<n>".
+//    most one stray temporary file named ".<file name>.tmp-<pid>-<n>", which a later save
+//    removes once the process of that number has ended. After the rename the folder is
+//    flushed to disk too, so that a power cut cannot bring the earlier file back.
 //  - The file keeps its permission bits, and its owner and group where the process may set
 //    them. A new file gets `newFileMode` less the umask.
 //  - A file that this process may not write is not replaced, nor is anything that is not a
 //    regular file: the save fails and leaves it as it is.
 //  - When no temporary file can be created beside a file that this process may write (a
-//    folder without write permission), the file is written in place.
+//    folder without write permission), the file is written in place: the new bytes over the
+//    old ones in one write, then the file cut to their length, then flushed to disk. The
+//    file is never shorter than the new bytes before they are in it, so a process killed
+//    during the write leaves the earlier file, or the new bytes followed by the earlier
+//    file's last bytes where it was longer.
 // Returns false on any failure.
 bool SaveFileAtomically(const std::string& path, std::string_view bytes,
                         mode_t newFileMode = kNewFileMode);

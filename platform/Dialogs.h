@@ -16,3 +16,11 @@ void ShowMessage(const QString& text);
 // The same box with an error icon, for a failure that escaped a handler. A full stop is
 // appended to the message.
 void ShowErrorBox(const QString& message);
+
+// From now on every box, the ones open now included, closes by itself after `ms`
+// milliseconds, as if OK were pressed: for a program that is ending with nobody perhaps there
+// to answer. 0 lets them wait for the player again.
+void LimitMessageWaits(int ms);
+
+// Closes every box that is open now, as if OK were pressed.
+void CloseMessageBoxes();

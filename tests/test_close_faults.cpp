@@ -6,9 +6,13 @@
 // stays whole, the player is told that the save failed, and the event loop still ends with 0.
 #include "TestSupport.h"
 
+#include "core/Lukko.h"
 #include "core/ScoreCodec.h"
+#include "core/ScoreFile.h"
+#include "core/Yhdistys.h"
 #include "platform/Application.h"
 #include "windows/PomppeliMain.h"
+#include "windows/Tulostiedosto.h"
 
 #include <gtest/gtest.h>
 #include <QDirIterator>
@@ -16,6 +20,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -81,7 +86,8 @@ public:
     explicit DirectoryWatch(const QString& directory)
         : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
         ::inotify_add_watch(fd_, directory.toLocal8Bit().constData(),
-                            IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE);
+                            IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE |
+                                IN_OPEN);
     }
     ~DirectoryWatch() { ::close(fd_); }
     DirectoryWatch(const DirectoryWatch&) = delete;
@@ -404,7 +410,7 @@ TEST_F(KilledDuringTheSave, LeavesTheEarlierFileOrTheNewOneWhole) {
     ASSERT_NE(whole, earlier_);
 
     // Steps of the save: the temporary file, then the score file itself. (The lock file
-    // beside them is made and written before either.)
+    // beside them is made before either.)
     const struct {
         const char* step;
         std::uint32_t mask;
@@ -454,5 +460,223 @@ TEST_F(KilledDuringTheSave, LeavesTheEarlierFileOrTheNewOneWhole) {
     EXPECT_EQ(frmPomppeli->ParhaatPisteet[0], 1000);
     EXPECT_TRUE(frmPomppeli->Taso == 33 || frmPomppeli->Taso == 120) << frmPomppeli->Taso;
 }
+
+// ---- Killed at every step of every save path, while another game saves
+
+// Passes every call to the system, and stops the process once `stopAt` calls are done (0:
+// before the first one): tells its parent through a pipe and waits there to be killed.
+class StopAfterCalls : public score::SaveSystemCalls {
+public:
+    StopAfterCalls(int stopAt, int notifyFd) : stopAt_(stopAt), notifyFd_(notifyFd) {}
+
+    int Open(const char* path, int flags, mode_t mode) override {
+        Before();
+        return After(score::SaveSystemCalls::Open(path, flags, mode));
+    }
+    ssize_t Write(int fd, const void* data, std::size_t size) override {
+        Before();
+        return After(score::SaveSystemCalls::Write(fd, data, size));
+    }
+    int Fsync(int fd) override {
+        Before();
+        return After(score::SaveSystemCalls::Fsync(fd));
+    }
+    int Close(int fd) override {
+        Before();
+        return After(score::SaveSystemCalls::Close(fd));
+    }
+    int Rename(const char* from, const char* to) override {
+        Before();
+        return After(score::SaveSystemCalls::Rename(from, to));
+    }
+    int Truncate(int fd, off_t length) override {
+        Before();
+        return After(score::SaveSystemCalls::Truncate(fd, length));
+    }
+
+private:
+    void Before() {
+        if (done_ == 0 && stopAt_ == 0)
+            Stop();
+    }
+    template <typename Result> Result After(Result result) {
+        const int savedErrno = errno;
+        if (++done_ == stopAt_)
+            Stop();
+        errno = savedErrno;
+        return result;
+    }
+    [[noreturn]] void Stop() {
+        (void)!::write(notifyFd_, "x", 1);
+        for (;;)
+            ::pause();
+    }
+
+    int stopAt_;
+    int notifyFd_;
+    int done_ = 0;
+};
+
+// Runs `body` in a child process, as the unprivileged user where `unprivileged` and the test
+// runs as root; the child ends with what `body` returns.
+pid_t InChild(bool unprivileged, const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        ::_exit(100);
+    ::_exit(body());
+}
+
+bool EndedWithZero(pid_t child) {
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+score::NameBuffer Name(const std::string& text) {
+    score::NameBuffer buffer{};
+    std::copy(text.begin(), text.end(), buffer.begin());
+    return buffer;
+}
+
+// What a save of `changes` over the file `bytes` writes.
+std::string SavedOver(const std::string& bytes, const yhdistys::Muutokset& changes) {
+    yhdistys::Tulokset onDisk;
+    score::ParseScoreFile(bytes, onDisk.taulukko, onDisk.asetukset);
+    const yhdistys::Tulokset merged = yhdistys::Yhdista(onDisk, changes);
+    return score::WriteScoreFile(merged.taulukko, merged.asetukset);
+}
+
+enum class SavePath { Replace, InPlace, Import };
+
+struct SavePathCase {
+    const char* name;
+    SavePath path;
+    int calls; // the system calls of the save
+};
+
+void PrintTo(const SavePathCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KilledAtEveryStep : public testing::TestWithParam<SavePathCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(scratch_.dataFolder()));
+        // An unprivileged child must reach the data folder and its file.
+        for (const QString& folder : {scratch_.path(), scratch_.file(QStringLiteral("data"))})
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+    void TearDown() override { ::chmod(Local(scratch_.dataFolder()).c_str(), 0755); }
+
+    static std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+    ScratchDirectory scratch_;
+};
+
+TEST_P(KilledAtEveryStep, LeavesTheOldOrTheNewFileWholeAndTheOtherGamesSaveGoesThrough) {
+    const SavePathCase& c = GetParam();
+    const bool inPlace = c.path == SavePath::InPlace;
+    const std::string scoreFile = Local(scratch_.scoreFile());
+    const std::string dataFolder = Local(scratch_.dataFolder());
+    score::ScoreTable table;
+    for (int i = 0; i < score::kRows; ++i) {
+        table.names[i] = Name("Vanha " + std::to_string(i));
+        table.scores[i] = 1000 - 50 * i;
+    }
+    const score::GameSettings earlierSettings{1, 77, 4, 120};
+    const std::string earlier = score::WriteScoreFile(table, earlierSettings);
+    // The killed game enters a row and lowers the level (its file is shorter); the other
+    // enters a row and changes the bonus.
+    const yhdistys::Muutokset killedGames{{{Name("AAAA"), 975}}, {1, 77, 4, 33}, earlierSettings};
+    const yhdistys::Muutokset otherGames{{{Name("BBBB"), 925}}, {1, 77, 9, 120}, earlierSettings};
+    // The other game's own table holds its row already; it is written as it is where there
+    // is no file.
+    const yhdistys::Tulokset otherGamesOwn{yhdistys::YhdistaTaulukko(table, otherGames.uudetRivit),
+                                           otherGames.asetukset};
+    const std::string killedGamesFile = SavedOver(earlier, killedGames);
+
+    // What the other game's save may leave: over the earlier file, or over the new one.
+    std::vector<std::string> expected;
+    if (c.path == SavePath::Import) {
+        // Killed before its rename, the copy left no file, and the other game writes its own.
+        expected = {score::WriteScoreFile(otherGamesOwn.taulukko, otherGamesOwn.asetukset),
+                    SavedOver(earlier, otherGames)};
+    } else {
+        expected = {SavedOver(earlier, otherGames), SavedOver(killedGamesFile, otherGames)};
+    }
+
+    OneProcessor oneProcessor;
+    for (int stopAt = 0; stopAt <= c.calls; ++stopAt) {
+        SCOPED_TRACE(testing::Message() << "killed after " << stopAt << " calls");
+        ::chmod(dataFolder.c_str(), 0755);
+        QFile::remove(scratch_.scoreFile());
+        QFile::remove(scratch_.file(QStringLiteral("Pomppeli.scr")));
+        if (c.path == SavePath::Import) {
+            ASSERT_TRUE(WriteFile(scratch_.file(QStringLiteral("Pomppeli.scr")), earlier));
+        } else {
+            ASSERT_TRUE(WriteFile(scratch_.scoreFile(), earlier));
+            ASSERT_EQ(::chmod(scoreFile.c_str(), 0666), 0);
+        }
+        if (inPlace)
+            ASSERT_EQ(::chmod(dataFolder.c_str(), 0555), 0);
+
+        int stopped[2];
+        ASSERT_EQ(::pipe2(stopped, O_CLOEXEC), 0);
+        const pid_t killed = InChild(inPlace, [&] {
+            StopAfterCalls calls(stopAt, stopped[1]);
+            if (c.path == SavePath::Import)
+                tulostiedosto::Lataa(calls);
+            else
+                tulostiedosto::Tallenna({table, killedGames.asetukset}, killedGames, calls);
+            return 4; // the save was meant to stop before it ended
+        });
+        ::close(stopped[1]);
+        char reached = 0;
+        const bool stoppedThere = ::read(stopped[0], &reached, 1) == 1;
+        ::close(stopped[0]);
+        if (!stoppedThere) {
+            ::kill(killed, SIGKILL);
+            ::waitpid(killed, nullptr, 0);
+            ADD_FAILURE() << "the save never got there";
+            continue;
+        }
+
+        // The other game saves while the killed one holds the lock: it waits for it.
+        DirectoryWatch watch(scratch_.dataFolder());
+        const pid_t other = InChild(
+            inPlace, [&] { return tulostiedosto::Tallenna(otherGamesOwn, otherGames) ? 0 : 1; });
+        EXPECT_TRUE(
+            watch.WaitFor(IN_OPEN, inPlace ? "Pomppeli.scr" : "Pomppeli.scr.lock", true, 10000))
+            << "the other game never came to the lock";
+        ::kill(killed, SIGKILL);
+        ::waitpid(killed, nullptr, 0);
+        EXPECT_TRUE(EndedWithZero(other)) << "the other game's save failed";
+
+        const std::string onDisk = ReadFile(scratch_.scoreFile());
+        EXPECT_TRUE(onDisk == expected[0] || onDisk == expected[1])
+            << "a file of " << onDisk.size() << " bytes";
+        Lukko lock(scoreFile);
+        EXPECT_TRUE(lock.Ota(0)) << "the next save can take the lock at once";
+        lock.Vapauta();
+        EXPECT_EQ(
+            QDir(scratch_.dataFolder())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("Pomppeli.scr")})
+            << "the other game's save removed what the killed one left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, KilledAtEveryStep,
+    testing::Values(
+        // A temporary file created, written, flushed, closed, renamed over the file, then
+        // the folder opened, flushed and closed.
+        SavePathCase{"Replace", SavePath::Replace, 8},
+        // The temporary file refused, then the file opened, written, cut, flushed, closed.
+        SavePathCase{"InPlace", SavePath::InPlace, 6},
+        // The old file of the working folder copied in as a replacement is.
+        SavePathCase{"Import", SavePath::Import, 8}),
+    [](const testing::TestParamInfo<SavePathCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -72,6 +72,12 @@ protected:
             *main().ParhaatNimet[i] = Buffer("R" + std::to_string(i), 0xA0 + i);
             main().ParhaatPisteet[i] = scores[i];
         }
+        StoreTable();
+    }
+
+    // Writes the main window's table into the score file, as if the game had loaded it from
+    // there: the list shows the file's table.
+    void StoreTable() {
         ASSERT_TRUE(QDir().mkpath(directory_.dataFolder()));
         ASSERT_TRUE(score::SaveFileAtomically(
             directory_.scoreFile().toStdString(),
@@ -451,6 +457,7 @@ TEST_F(TopTen, TheListDrawsTenRowsOfNameAndScoreFromTheirTopLeftCorners) {
     SetTable(kSteps);
     *main().ParhaatNimet[3] = Buffer("", 0x41); // an empty name: only the score shows
     *main().ParhaatNimet[6] = Buffer("\xC4ij\xE4", 0x20);
+    StoreTable();
     QTest::mouseClick(main().btnHighscore, Qt::LeftButton);
     ASSERT_TRUE(frmHighscore->isVisible());
 

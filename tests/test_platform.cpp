@@ -8,7 +8,10 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Signals.h"
 
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAccessible>
@@ -913,4 +916,84 @@ TEST(Accessible, APaintBoxGivenItemsIsAList) {
     EXPECT_FALSE(item->state().focusable);
     EXPECT_EQ(item->rect().top(), box->mapToGlobal(QPoint(0, 30)).y());
     EXPECT_EQ(item->rect().height(), 10);
+}
+
+// ---- Termination signals
+
+extern "C" void MarkSignal(int) {}
+
+TEST(TerminationSignals, TakeTheThreeSignalsAndGiveTheEarlierHandlersBack) {
+    constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction mine {};
+    mine.sa_handler = MarkSignal;
+    sigemptyset(&mine.sa_mask);
+    struct sigaction original[3];
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(::sigaction(kSignals[i], &mine, &original[i]), 0);
+    // SIGINT is ignored before, as under nohup or in the background of a shell.
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGINT, &ignored, nullptr), 0);
+
+    int calls = 0;
+    {
+        TerminationSignals taken([&calls] { ++calls; });
+        for (int number : kSignals) {
+            struct sigaction now {};
+            ::sigaction(number, nullptr, &now);
+            EXPECT_NE(now.sa_handler, MarkSignal) << number;
+            EXPECT_NE(now.sa_handler, SIG_IGN) << number;
+        }
+        ::raise(SIGTERM);
+        ProcessEvents();
+        EXPECT_EQ(calls, 1);
+    }
+    for (int number : kSignals) {
+        struct sigaction now {};
+        ::sigaction(number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, number == SIGINT ? SIG_IGN : MarkSignal) << number;
+    }
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(kSignals[i], &original[i], nullptr);
+}
+
+// ---- Boxes that do not wait for the player
+
+TEST(MessageBox, ALimitClosesTheOpenBoxAndTheLaterOnesByThemselves) {
+    QStringList closedByLimit;
+    std::function<void()> nested;
+    // The box that is open when the limit is set, and one opened after it.
+    QTimer::singleShot(0, [&] {
+        LimitMessageWaits(40);
+        QTimer::singleShot(0, [&] {
+            ShowMessage(QStringLiteral("Toinen"));
+            closedByLimit << QStringLiteral("Toinen");
+        });
+    });
+    ShowMessage(QStringLiteral("Ensimmäinen"));
+    closedByLimit << QStringLiteral("Ensimmäinen");
+    LimitMessageWaits(0);
+    EXPECT_EQ(closedByLimit, (QStringList{"Toinen", "Ensimmäinen"}));
+
+    // Without the limit a box waits: it is still open after the same time.
+    bool stillOpen = false;
+    QTimer::singleShot(80, [&] {
+        stillOpen = QApplication::activeModalWidget() != nullptr;
+        CloseMessageBoxes();
+    });
+    ShowMessage(QStringLiteral("Kolmas"));
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST(MessageBox, CloseMessageBoxesClosesEveryOpenBox) {
+    int closed = 0;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [] { CloseMessageBoxes(); });
+        ShowMessage(QStringLiteral("Sisempi"));
+        ++closed;
+    });
+    ShowMessage(QStringLiteral("Ulompi"));
+    ++closed;
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

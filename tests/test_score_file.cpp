@@ -249,12 +249,15 @@ TEST_F(ScoreFileTest, SaveKeepsTheOwnerWherePermitted) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another user";
     WriteEarlierFile(earlier_);
-    ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
+    // A user and a group of different numbers, so that the two cannot be confused.
+    constexpr uid_t kUser = 4321;
+    constexpr gid_t kGroup = 8765;
+    ASSERT_EQ(::chown(path_.c_str(), kUser, kGroup), 0);
     ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
     struct stat info {};
     ASSERT_EQ(::stat(path_.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, kNobody);
-    EXPECT_EQ(info.st_gid, kNobody);
+    EXPECT_EQ(info.st_uid, kUser);
+    EXPECT_EQ(info.st_gid, kGroup);
 }
 
 TEST_F(ScoreFileTest, ANewFileGetsTheModeThatTheUmaskLeaves) {
@@ -311,6 +314,177 @@ TEST_F(ScoreFileTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     ASSERT_EQ(::stat(path_.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+}
+
+// The temporary files that killed saves left: those of processes that are gone are removed
+// by the next save; one of a running process, perhaps a save in progress, stays.
+TEST_F(ScoreFileTest, ASaveRemovesTheTemporaryFilesOfProcessesThatAreGone) {
+    WriteEarlierFile(earlier_);
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    // Ended, but not yet collected by its parent.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
+    const std::string prefix = (dir_ / ".Pomppeli.scr.tmp-").string();
+    const std::string ofTheEnded = prefix + std::to_string(ended) + "-0";
+    const std::string ofTheGone = prefix + std::to_string(gone) + "-0";
+    const std::string ofTheGone2 = prefix + std::to_string(gone) + "-7";
+    const std::string ofTheRunning = prefix + std::to_string(::getppid()) + "-0";
+    const std::string notOne = prefix + "x-0";
+    const std::string otherFile = (dir_ / ".Muu.scr.tmp-").string() + std::to_string(gone) + "-0";
+    for (const std::string& name :
+         {ofTheGone, ofTheGone2, ofTheEnded, ofTheRunning, notOne, otherFile})
+        std::ofstream(name) << "partial";
+    ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
+    ::waitpid(ended, nullptr, 0);
+    EXPECT_FALSE(fs::exists(ofTheGone));
+    EXPECT_FALSE(fs::exists(ofTheEnded));
+    EXPECT_FALSE(fs::exists(ofTheGone2));
+    EXPECT_TRUE(fs::exists(ofTheRunning));
+    EXPECT_TRUE(fs::exists(notOne));
+    EXPECT_TRUE(fs::exists(otherFile));
+    EXPECT_EQ(OnDisk(), replacement_);
+}
+
+// Every system call of a save, in order: "open <what>", "write", "fsync", "close", "rename",
+// "truncate". After call number `stopAfter` (counted from 1) the process tells its parent
+// through `notifyFd` and waits there to be killed.
+class CallLog : public SaveSystemCalls {
+public:
+    explicit CallLog(std::string path, int stopAfter = 0, int notifyFd = -1)
+        : path_(std::move(path)), stopAfter_(stopAfter), notifyFd_(notifyFd) {}
+
+    int Open(const char* path, int flags, mode_t mode) override {
+        const int fd = SaveSystemCalls::Open(path, flags, mode);
+        Log((flags & O_DIRECTORY) ? "open folder" : path == path_ ? "open file" : "open temporary");
+        return fd;
+    }
+    ssize_t Write(int fd, const void* data, std::size_t size) override {
+        const ssize_t written = SaveSystemCalls::Write(fd, data, size);
+        Log("write");
+        return written;
+    }
+    int Fsync(int fd) override {
+        const int result = SaveSystemCalls::Fsync(fd);
+        Log("fsync");
+        return result;
+    }
+    int Close(int fd) override {
+        const int result = SaveSystemCalls::Close(fd);
+        Log("close");
+        return result;
+    }
+    int Rename(const char* from, const char* to) override {
+        const int result = SaveSystemCalls::Rename(from, to);
+        Log("rename");
+        return result;
+    }
+    int Truncate(int fd, off_t length) override {
+        const int result = SaveSystemCalls::Truncate(fd, length);
+        Log("truncate");
+        return result;
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    void Log(const char* call) {
+        calls.emplace_back(call);
+        if (static_cast<int>(calls.size()) != stopAfter_)
+            return;
+        const char reached = 'x';
+        if (::write(notifyFd_, &reached, 1) != 1)
+            ::_exit(3);
+        for (;;)
+            ::pause();
+    }
+
+    std::string path_;
+    int stopAfter_;
+    int notifyFd_;
+};
+
+TEST_F(ScoreFileTest, AReplacementIsOnDiskBeforeItsRenameAndTheRenameAfterIt) {
+    WriteEarlierFile(earlier_);
+    CallLog log(path_);
+    ASSERT_TRUE(SaveFileAtomically(path_, replacement_, log));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"open temporary", "write", "fsync", "close",
+                                                   "rename", "open folder", "fsync", "close"}));
+}
+
+// The folder refuses new files: the file is written over in place, and cut to the new length
+// only once the new bytes are in it.
+TEST_F(ScoreFileTest, AnInPlaceWriteCutsTheFileOnlyAfterWritingIt) {
+    WriteEarlierFile(earlier_ + std::string(300, 'e'));
+    ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
+    fs::permissions(dir_, fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
+                                             fs::perms::others_write));
+    const std::string shorter = replacement_.substr(0, 100);
+    EXPECT_EQ(AsUnprivilegedUser([&] {
+                  CallLog log(path_);
+                  if (!SaveFileAtomically(path_, shorter, log))
+                      return 1;
+                  // The temporary file is refused first.
+                  return log.calls == std::vector<std::string>{"open temporary", "open file",
+                                                               "write",          "truncate",
+                                                               "fsync",          "close"}
+                             ? 0
+                             : 2;
+              }),
+              0);
+    EXPECT_EQ(OnDisk(), shorter);
+}
+
+// A save killed after each of its system calls, in place and by replacement: the file on
+// disk is the earlier one, or the new bytes (in place: followed by the earlier file's last
+// bytes where it was longer). Never an empty or a cut file.
+TEST_F(ScoreFileTest, ASaveKilledAfterAnyOfItsCallsLeavesTheEarlierOrTheNewBytes) {
+    const std::string longer = earlier_ + std::string(300, 'e');
+    const std::string shorter = replacement_.substr(0, 100);
+    for (const bool inPlace : {false, true}) {
+        const int steps = inPlace ? 6 : 8;
+        for (int stopAfter = 1; stopAfter <= steps; ++stopAfter) {
+            SCOPED_TRACE(testing::Message() << (inPlace ? "in place" : "replaced")
+                                            << ", killed after call " << stopAfter);
+            fs::permissions(dir_, fs::perms::all);
+            fs::remove(path_);
+            WriteEarlierFile(longer);
+            ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
+            if (inPlace)
+                fs::permissions(dir_,
+                                fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
+                                                   fs::perms::others_write));
+            int pipeFds[2];
+            ASSERT_EQ(::pipe(pipeFds), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(pipeFds[0]);
+                if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                    ::_exit(2);
+                CallLog log(path_, stopAfter, pipeFds[1]);
+                SaveFileAtomically(path_, shorter, log);
+                ::_exit(4); // the save was meant to stop before it ended
+            }
+            ::close(pipeFds[1]);
+            char reached = 0;
+            const ssize_t got = ::read(pipeFds[0], &reached, 1);
+            ::close(pipeFds[0]);
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_EQ(got, 1) << "the child never reached its stop point";
+            const std::string onDisk = OnDisk();
+            const bool newBytes =
+                onDisk == shorter || (inPlace && onDisk == shorter + longer.substr(shorter.size()));
+            EXPECT_TRUE(onDisk == longer || newBytes) << onDisk.size() << " bytes";
+        }
+    }
 }
 
 // Someone plants a link under the name of the temporary file just before the save creates

@@ -203,6 +203,26 @@ TEST_F(SettingsWindow, LabelsCarryTheirCaptionsAndFonts) {
     }
 }
 
+// The design's values as numbers, so that a change in the table of settings shows here.
+TEST_F(SettingsWindow, TheBarsRunOverTheDesignsRanges) {
+    TfrmAsetus& f = *frmAsetus;
+    const struct {
+        const char* name;
+        TScrollBar* bar;
+        int min, max, largeChange;
+    } bars[] = {
+        {"scrlAika", f.scrlAika, 0, 600, 30},
+        {"scrlTaso", f.scrlTaso, 15, 250, 15},
+        {"scrlLisaaika", f.scrlLisaaika, 0, 60, 5},
+    };
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(b.bar->minimum(), b.min);
+        EXPECT_EQ(b.bar->maximum(), b.max);
+        EXPECT_EQ(b.bar->pageStep(), b.largeChange);
+    }
+}
+
 TEST_F(SettingsWindow, BarsCheckBoxAndButtonHaveTheirDesignSettings) {
     TfrmAsetus& f = *frmAsetus;
     const struct {

@@ -5,12 +5,15 @@
 // termination signal makes.
 #include "TestSupport.h"
 
+#include "core/Lukko.h"
 #include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
+#include "platform/Dialogs.h"
 #include "platform/Signals.h"
 #include "windows/frmScores.h"
+#include "windows/HurjaPomppeli.h"
 #include "windows/PomppeliAsetus.h"
 #include "windows/PomppeliMain.h"
 #include "windows/PomppeliNewscore.h"
@@ -26,7 +29,10 @@
 #include <csignal>
 #include <functional>
 #include <ostream>
+#include <poll.h>
+#include <pwd.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,6 +131,37 @@ TEST_F(ScoreFileOfThePlayer, TheDataFolderIsHurjapomppeliInXdgDataHomeOrInHome) 
     EXPECT_EQ(tulostiedosto::Polku(), scratch_.scoreFile());
     qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(tulostiedosto::Kansio(), scratch_.file("home/.local/share/hurjapomppeli"));
+}
+
+// The base-directory convention: a relative XDG_DATA_HOME is invalid and ignored, so the
+// file does not depend on the folder the game is started in.
+TEST_F(ScoreFileOfThePlayer, ARelativeXdgDataHomeIsIgnored) {
+    Start();
+    for (const char* relative : {"rel", "./data", "data/"}) {
+        SCOPED_TRACE(relative);
+        qputenv("XDG_DATA_HOME", relative);
+        EXPECT_EQ(tulostiedosto::Kansio(), scratch_.file("home/.local/share/hurjapomppeli"));
+    }
+    qputenv("XDG_DATA_HOME", "");
+    EXPECT_EQ(tulostiedosto::Kansio(), scratch_.file("home/.local/share/hurjapomppeli"));
+}
+
+// Without HOME the home folder is the one that the password database gives this user, not
+// the root of the file system.
+TEST_F(ScoreFileOfThePlayer, WithoutHomeNorXdgDataHomeTheHomeFolderComesFromThePasswordDatabase) {
+    Start();
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(user->pw_dir, nullptr);
+    const QString expected =
+        QFile::decodeName(user->pw_dir) + QStringLiteral("/.local/share/hurjapomppeli");
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("HOME");
+    EXPECT_EQ(tulostiedosto::Kansio(), expected);
+    qputenv("HOME", "");
+    EXPECT_EQ(tulostiedosto::Kansio(), expected);
+    qputenv("HOME", "koti");
+    EXPECT_EQ(tulostiedosto::Kansio(), expected) << "a relative HOME names no folder either";
 }
 
 TEST_F(ScoreFileOfThePlayer, TheFolderIsMadeAtTheFirstSaveAndTheWorkingFolderStaysEmpty) {
@@ -330,6 +367,329 @@ TEST_F(ScoreFileOfThePlayer, AStaleLockOfAGameThatDiedIsTakenOver) {
     EXPECT_EQ(Close(), 0);
 }
 
+// Another game in a child process: it takes the lock, tells so through a pipe and runs
+// `whileHeld`; then it ends, and the kernel lets go of its lock.
+class OtherGame {
+public:
+    explicit OtherGame(const QString& scoreFile, const std::function<void()>& whileHeld) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            Lukko lukko(QFile::encodeName(scoreFile).toStdString());
+            const char held = lukko.Ota(5000) ? 'y' : 'n';
+            (void)!::write(ready[1], &held, 1);
+            whileHeld();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char held = 0;
+        held_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherGame() { Wait(); }
+
+    bool held() const { return held_; }
+
+    // True when it ended normally with 0.
+    bool Wait() {
+        if (pid_ <= 0)
+            return false;
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+// Waits until some process opens `name` in `folder`; false when none does in ten seconds.
+bool WaitUntilOpened(const QString& folder, const std::string& name) {
+    const int fd = ::inotify_init1(IN_CLOEXEC);
+    ::inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_OPEN);
+    bool opened = false;
+    while (!opened) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) <= 0)
+            break;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        for (char* p = buffer; got > 0 && p < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            opened = opened || (event->len && name == event->name);
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(fd);
+    return opened;
+}
+
+// Two games closed by one logout: the second waits while the first saves.
+TEST_F(ScoreFileOfThePlayer, ASaveWaitsForTheLockThatAnotherGameHoldsWhileItSaves) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    OtherGame other(scratch_.scoreFile(), [] { ::usleep(700 * 1000); });
+    ASSERT_TRUE(other.held());
+    EnterName(950, QStringLiteral("Uusi"));
+    EXPECT_TRUE(other.Wait());
+    EXPECT_EQ(boxes_.texts, QStringList());
+    EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi");
+    EXPECT_EQ(Close(), 0);
+}
+
+// The old file of the working folder is copied in only if, once the lock is held, the data
+// folder still has no file: another game may have saved one while this one waited.
+TEST_F(ScoreFileOfThePlayer, TheCopyOfAnOldFileLeavesAFileThatAnotherGameSavedMeanwhile) {
+    ASSERT_TRUE(WriteFile(scratch_.file("Pomppeli.scr"),
+                          score::WriteScoreFile(Table("Vanha"), {0, 60, 3, 60})));
+    ASSERT_TRUE(QDir().mkpath(scratch_.dataFolder()));
+    const std::string theirs = score::WriteScoreFile(Table("Muu"), {1, 90, 5, 120});
+    const QString folder = scratch_.dataFolder();
+    const QString scoreFile = scratch_.scoreFile();
+    OtherGame other(scoreFile, [&] {
+        // Saves once this game, having found no file, waits for the lock.
+        const bool waited = WaitUntilOpened(folder, "Pomppeli.scr.lock");
+        score::SaveFileAtomically(QFile::encodeName(scoreFile).toStdString(), theirs);
+        if (!waited)
+            ::_exit(1);
+    });
+    ASSERT_TRUE(other.held());
+    Start();
+    EXPECT_TRUE(other.Wait()) << "this game never waited for the lock";
+    EXPECT_EQ(ReadFile(scratch_.scoreFile()), theirs);
+    EXPECT_EQ(Close(), 0);
+}
+
+// A folder that no file may be made in, with a score file that may be written: the save
+// writes it in place. (As root in a child process running as an unprivileged user: root
+// ignores the permissions of folders.)
+TEST_F(ScoreFileOfThePlayer, AWritableFileInAReadOnlyDataFolderIsSaved) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    constexpr uid_t kNobody = 65534;
+    const std::string folder = QFile::encodeName(scratch_.dataFolder()).toStdString();
+    const std::string file = QFile::encodeName(scratch_.scoreFile()).toStdString();
+    for (const QString& open : {scratch_.path(), scratch_.file("data")})
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        const score::GameSettings settings{0, 60, 3, 60};
+        const auto saved = tulostiedosto::Tallenna({Table("D"), settings},
+                                                   {{{Nimi("Uusi"), 950}}, settings, settings});
+        ::_exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed";
+    const auto disk = Disk();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(NameOf(disk->table.names[1]), "Uusi");
+    EXPECT_EQ(QDir(scratch_.dataFolder())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Pomppeli.scr")});
+}
+
+// Whatever a game killed at the wrong moment, or anything else, left under the lock's name:
+// no live game holds it, so the next save takes it at once.
+struct LeftUnderTheLock {
+    const char* name;
+    std::function<void(const QString& lockPath, const QString& elsewhere)> make;
+};
+
+void PrintTo(const LeftUnderTheLock& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SomethingUnderTheLocksName : public ScoreFileOfThePlayer,
+                                   public testing::WithParamInterface<LeftUnderTheLock> {};
+
+TEST_P(SomethingUnderTheLocksName, DoesNotBlockTheSave) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    const QString lockPath = scratch_.scoreFile() + ".lock";
+    const QString elsewhere = scratch_.file("muualla");
+    GetParam().make(lockPath, elsewhere);
+    ASSERT_FALSE(HasFailure());
+    Start();
+    EnterName(950, QStringLiteral("Uusi"));
+    EXPECT_EQ(boxes_.texts, QStringList());
+    EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi");
+    EXPECT_EQ(Close(), 0);
+    EXPECT_EQ(boxes_.texts, QStringList());
+    if (QFileInfo(elsewhere).isFile()) {
+        EXPECT_EQ(ReadFile(elsewhere), "muualla") << "a link is not written through";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SomethingUnderTheLocksName,
+    testing::Values(LeftUnderTheLock{"EmptyFile",
+                                     [](const QString& lockPath, const QString&) {
+                                         ASSERT_TRUE(WriteFile(lockPath, ""));
+                                     }},
+                    LeftUnderTheLock{"FileOfALiveProcessThatDoesNotHoldIt",
+                                     [](const QString& lockPath, const QString&) {
+                                         ASSERT_TRUE(
+                                             WriteFile(lockPath, std::to_string(::getppid()) +
+                                                                     "\nhurjapomppeli\nkone\n"));
+                                     }},
+                    LeftUnderTheLock{"EmptyFolder",
+                                     [](const QString& lockPath, const QString&) {
+                                         ASSERT_TRUE(QDir().mkdir(lockPath));
+                                     }},
+                    LeftUnderTheLock{"FolderWithAFileInIt",
+                                     [](const QString& lockPath, const QString&) {
+                                         ASSERT_TRUE(QDir().mkdir(lockPath));
+                                         ASSERT_TRUE(WriteFile(lockPath + "/muuta", "muuta"));
+                                     }},
+                    LeftUnderTheLock{"DanglingLink",
+                                     [](const QString& lockPath, const QString& elsewhere) {
+                                         ASSERT_TRUE(QFile::link(elsewhere, lockPath));
+                                     }},
+                    LeftUnderTheLock{"LinkToAFile",
+                                     [](const QString& lockPath, const QString& elsewhere) {
+                                         ASSERT_TRUE(WriteFile(elsewhere, "muualla"));
+                                         ASSERT_TRUE(QFile::link(elsewhere, lockPath));
+                                     }}),
+    [](const testing::TestParamInfo<LeftUnderTheLock>& info) {
+        return std::string(info.param.name);
+    });
+
+// ---- The list shows the file as it is now
+
+std::vector<std::string> HeldNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < score::kRows; ++i)
+        names.push_back(NameOf(*frmPomppeli->ParhaatNimet[i]));
+    return names;
+}
+
+std::vector<std::int32_t> HeldScores() {
+    return {frmPomppeli->ParhaatPisteet.begin(), frmPomppeli->ParhaatPisteet.end()};
+}
+
+TEST_F(ScoreFileOfThePlayer, OpeningTheListShowsWhatAnotherGameSaved) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    PutOnDisk(Table("E"), {1, 70, 4, 80}); // another game's save
+    const std::string theirs = ReadFile(scratch_.scoreFile());
+    QTest::mouseClick(main().btnHighscore, Qt::LeftButton);
+    ASSERT_TRUE(frmHighscore->isVisible());
+    EXPECT_EQ(HeldNames(), (std::vector<std::string>{"E0", "E1", "E2", "E3", "E4", "E5", "E6", "E7",
+                                                     "E8", "E9"}));
+    EXPECT_EQ(ReadFile(scratch_.scoreFile()), theirs) << "the list only reads";
+    EXPECT_EQ(main().Taso, 60) << "the settings stay as this game has them";
+    EXPECT_EQ(Close(), 0);
+    EXPECT_EQ(boxes_.texts, QStringList());
+}
+
+TEST_F(ScoreFileOfThePlayer, TheListMergesTheRowsThatThisGameCouldNotSaveYet) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    // The save at OK fails: the file has turned into a folder.
+    ASSERT_TRUE(QFile::remove(scratch_.scoreFile()));
+    ASSERT_TRUE(QDir().mkdir(scratch_.scoreFile()));
+    EnterName(850, QStringLiteral("Oma"));
+    ASSERT_EQ(boxes_.texts, QStringList{kEiTallennu});
+    frmHighscore->Close();
+
+    // Another game saves a table of its own.
+    ASSERT_TRUE(QDir().rmdir(scratch_.scoreFile()));
+    PutOnDisk(Table("E"), {0, 60, 3, 60});
+    const std::string theirs = ReadFile(scratch_.scoreFile());
+    QTest::mouseClick(main().btnHighscore, Qt::LeftButton);
+    EXPECT_EQ(HeldNames(), (std::vector<std::string>{"E0", "E1", "Oma", "E2", "E3", "E4", "E5",
+                                                     "E6", "E7", "E8"}));
+    EXPECT_EQ(HeldScores(),
+              (std::vector<std::int32_t>{1000, 900, 850, 800, 700, 600, 500, 400, 300, 200}));
+    EXPECT_EQ(ReadFile(scratch_.scoreFile()), theirs) << "the list only reads";
+
+    EXPECT_EQ(Close(), 0);
+    const auto disk = Disk();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(NameOf(disk->table.names[2]), "Oma") << "the close saves the row, once";
+    EXPECT_EQ(NameOf(disk->table.names[3]), "E2");
+}
+
+// The name window is not modal: before OK, a save of the settings window can bring in
+// another game's higher rows. OK ranks the score against the table as it is then.
+TEST_F(ScoreFileOfThePlayer, OkRanksTheScoreAgainstTheTableAsItStandsThen) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+    main().Pisteet = 550;
+    QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+    ASSERT_TRUE(frmNewscore->isVisible());
+    ASSERT_EQ(main().Sija, 5);
+
+    // Another game enters 980, 960 and 940; this game's settings window saves a change.
+    score::ScoreTable other = Table("D");
+    for (int i = 0; i < 3; ++i) {
+        for (int j = score::kRows - 1; j > i + 1; --j) {
+            other.names[j] = other.names[j - 1];
+            other.scores[j] = other.scores[j - 1];
+        }
+        other.names[i + 1] = Nimi("Muu" + std::to_string(i));
+        other.scores[i + 1] = 980 - 20 * i;
+    }
+    PutOnDisk(other, {0, 60, 3, 60});
+    QTest::mouseClick(main().btnAsetus, Qt::LeftButton);
+    frmAsetus->scrlTaso->SetPosition(120);
+    frmAsetus->close();
+    ASSERT_EQ(main().ParhaatPisteet[1], 980) << "the settings' save merged the other rows";
+
+    // OK's save fails.
+    ASSERT_TRUE(QFile::remove(scratch_.scoreFile()));
+    ASSERT_TRUE(QDir().mkdir(scratch_.scoreFile()));
+    frmNewscore->edNimi->setText(QStringLiteral("Oma"));
+    QTest::mouseClick(frmNewscore->btnOk, Qt::LeftButton);
+    EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
+    EXPECT_EQ(HeldNames(), (std::vector<std::string>{"D0", "Muu0", "Muu1", "Muu2", "D1", "D2", "D3",
+                                                     "D4", "Oma", "D5"}));
+    EXPECT_EQ(HeldScores(),
+              (std::vector<std::int32_t>{1000, 980, 960, 940, 900, 800, 700, 600, 550, 500}));
+    EXPECT_EQ(main().Sija, 8);
+
+    ASSERT_TRUE(QDir().rmdir(scratch_.scoreFile()));
+    EXPECT_EQ(Close(), 0);
+    const auto disk = Disk();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(NameOf(disk->table.names[8]), "Oma");
+    EXPECT_EQ(disk->table.scores[8], 550);
+}
+
+// A score that the merged rows have pushed below the tenth no longer enters.
+TEST_F(ScoreFileOfThePlayer, AScorePushedOutOfTheTopTenBeforeOkDoesNotEnter) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+    main().Pisteet = 150;
+    QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+    ASSERT_TRUE(frmNewscore->isVisible());
+
+    score::ScoreTable higher = Table("E");
+    for (auto& s : higher.scores)
+        s += 1000;
+    PutOnDisk(higher, {0, 60, 3, 60});
+    QTest::mouseClick(main().btnHighscore, Qt::LeftButton);
+    frmNewscore->edNimi->setText(QStringLiteral("Oma"));
+    QTest::mouseClick(frmNewscore->btnOk, Qt::LeftButton);
+    EXPECT_EQ(boxes_.texts, QStringList());
+    EXPECT_EQ(HeldScores(), (std::vector<std::int32_t>{2000, 1900, 1800, 1700, 1600, 1500, 1400,
+                                                       1300, 1200, 1100}));
+    EXPECT_EQ(Disk()->table, higher);
+    EXPECT_TRUE(frmHighscore->isVisible());
+    EXPECT_EQ(Close(), 0);
+}
+
 // ---- The close
 
 TEST_F(ScoreFileOfThePlayer, ASecondCloseOfTheMainWindowDoesNotSaveAgain) {
@@ -347,8 +707,10 @@ TEST_F(ScoreFileOfThePlayer, ASecondCloseOfTheMainWindowDoesNotSaveAgain) {
 
 class TerminationSignal : public ScoreFileOfThePlayer, public testing::WithParamInterface<int> {
 protected:
+    void TearDown() override { LimitMessageWaits(0); }
+
     // As the entry point installs it.
-    TerminationSignals signals_{[] { frmPomppeli->close(); }};
+    TerminationSignals signals_{Lopetussignaali};
 };
 
 TEST_P(TerminationSignal, ClosesTheMainWindowThroughTheEventLoopAndSaves) {
@@ -380,6 +742,61 @@ TEST_P(TerminationSignal, ClosesTheMainWindowAlsoWhileAMessageBoxIsOpen) {
     EXPECT_EQ(TheApplication().exec(), 0);
     EXPECT_TRUE(openBox.startsWith(QStringLiteral("Hehkuvainen HurjaPomppeli -peli")));
     EXPECT_EQ(Disk()->settings.Taso, 99);
+}
+
+// Lets the event loop run until `done` holds, or for at most about ten seconds of waiting.
+bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+// A close that a signal began, whose save fails, shows the failure box; a second signal
+// closes the box, after one more try at the save, and the program ends.
+TEST_P(TerminationSignal, ASecondSignalClosesTheFailureBoxAfterOneMoreTry) {
+    Start();
+    main().Taso = 99;
+    // The data folder cannot be made: a file stands under its parent's name.
+    ASSERT_TRUE(WriteFile(scratch_.file("data"), "ei kansio"));
+    bool closedBySignal = false;
+    boxes_.onBox = [this, &closedBySignal](QMessageBox* box) {
+        ASSERT_TRUE(QFile::remove(scratch_.file("data"))); // the retry can save
+        ::raise(GetParam());
+        closedBySignal = RunUntil([box] { return !box->isVisible(); });
+    };
+    QTimer::singleShot(0, [this] { ::raise(GetParam()); });
+    EXPECT_EQ(TheApplication().exec(), 0);
+    EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
+    EXPECT_TRUE(closedBySignal) << "the box waited for the player";
+    EXPECT_EQ(main().ParhaatNimet[0], nullptr) << "the close handler ran to its end";
+    const auto disk = Disk();
+    ASSERT_TRUE(disk) << "the second signal tried the save once more";
+    EXPECT_EQ(disk->settings.Taso, 99);
+}
+
+// Nobody may be there to answer the failure box of a close that a signal began: it closes by
+// itself after a short while.
+TEST_P(TerminationSignal, TheFailureBoxOfASignalledCloseDoesNotWaitForThePlayer) {
+    Start();
+    ASSERT_TRUE(WriteFile(scratch_.file("data"), "ei kansio"));
+    int limitMs = -1;
+    bool closedByItself = false;
+    boxes_.onBox = [&limitMs, &closedByItself](QMessageBox* box) {
+        for (QTimer* timer : box->findChildren<QTimer*>())
+            if (timer->isActive() && timer->isSingleShot())
+                limitMs = std::max(limitMs, timer->interval());
+        ASSERT_GT(limitMs, 0) << "the box has no time limit";
+        // The limit runs out now.
+        for (QTimer* timer : box->findChildren<QTimer*>())
+            if (timer->isActive() && timer->interval() == limitMs)
+                timer->start(0);
+        closedByItself = RunUntil([box] { return !box->isVisible(); });
+    };
+    QTimer::singleShot(0, [this] { ::raise(GetParam()); });
+    EXPECT_EQ(TheApplication().exec(), 0);
+    EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
+    EXPECT_TRUE(closedByItself);
+    EXPECT_LE(limitMs, 15000) << "a short while";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),

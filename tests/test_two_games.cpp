@@ -210,6 +210,40 @@ TEST_P(SignalToTheProgram, EndsItWithZeroAfterTheSaveOfItsClose) {
     EXPECT_EQ(score::ReadWholeFile(scratch.scoreFile().toStdString()), canonical);
 }
 
+// The save of the close that a signal began fails (the score file has turned into a folder),
+// so the program shows its failure message, and nobody is there to answer it. A further
+// signal ends the program at once; it does not wait for the message's own time limit.
+TEST_P(SignalToTheProgram, WhoseSaveFailsIsEndedByTheNextSignal) {
+    ScratchDirectory scratch;
+    {
+        QFile old(scratch.file(QStringLiteral("Pomppeli.scr")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        const std::string bytes = score::WriteScoreFile({}, {0, 60, 3, 60});
+        old.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    QProcess program;
+    program.setProgram(QStringLiteral(POMPPELI_PROGRAM));
+    program.setWorkingDirectory(scratch.path());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start();
+    ASSERT_TRUE(program.waitForStarted(kTimeoutMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFileInfo::exists(scratch.scoreFile()); }, kTimeoutMs));
+    ASSERT_TRUE(QFile::remove(scratch.scoreFile()));
+    ASSERT_TRUE(QDir().mkpath(scratch.scoreFile() + QStringLiteral("/muuta")));
+
+    const auto pid = static_cast<pid_t>(program.processId());
+    ::kill(pid, GetParam());
+    // Signals that come close together count as one, so one is sent every fifth of a second
+    // until the program ends: well within the ten seconds the message waits by itself.
+    for (int sent = 1; sent < 25 && !program.waitForFinished(200); ++sent)
+        ::kill(pid, GetParam());
+    ASSERT_EQ(program.state(), QProcess::NotRunning) << "the failure message waited for a player";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo(scratch.scoreFile()).isDir()) << "left as it was";
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, SignalToTheProgram, testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGTERM  ? "SIGTERM"

@@ -108,7 +108,9 @@ TEST(YhdistaTaulukko, TwoGamesKeepBothRowsInEitherOrder) {
 }
 
 TEST(YhdistaAsetukset, EachSettingIsTheGamesWhereItChangedItOtherwiseTheFiles) {
-    const score::GameSettings tallennetut{0, 60, 3, 60};
+    // Every value differs from every other, so that no setting's comparison can stand in
+    // for another's.
+    const score::GameSettings tallennetut{0, 61, 3, 62};
     const score::GameSettings levylla{1, 120, 5, 90};
     const struct {
         const char* what;
@@ -116,8 +118,11 @@ TEST(YhdistaAsetukset, EachSettingIsTheGamesWhereItChangedItOtherwiseTheFiles) {
         score::GameSettings odotettu;
     } cases[] = {
         {"nothing changed", tallennetut, levylla},
-        {"the level changed", {0, 60, 3, 200}, {1, 120, 5, 200}},
-        {"the countdown changed", {1, 300, 10, 60}, {1, 300, 10, 90}},
+        {"the level changed", {0, 61, 3, 200}, {1, 120, 5, 200}},
+        {"the time limit changed", {0, 300, 3, 62}, {1, 300, 5, 90}},
+        {"the bonus changed", {0, 61, 10, 62}, {1, 120, 10, 90}},
+        {"the flag changed", {2, 61, 3, 62}, {2, 120, 5, 90}},
+        {"the countdown changed", {1, 300, 10, 62}, {1, 300, 10, 90}},
         {"changed back to what was saved", tallennetut, levylla},
         {"everything changed", {2, 0, 0, 15}, {2, 0, 0, 15}},
     };
@@ -128,11 +133,19 @@ TEST(YhdistaAsetukset, EachSettingIsTheGamesWhereItChangedItOtherwiseTheFiles) {
 }
 
 TEST(Yhdista, MergesTheTableAndTheSettingsTogether) {
-    const Tulokset levylla{Levylla(kSteps), {0, 60, 3, 60}};
-    const Muutokset pelin{{{Nimi("A"), 200}}, {0, 60, 3, 100}, {0, 60, 3, 60}};
+    const Tulokset levylla{Levylla(kSteps), {0, 61, 3, 62}};
+    const Muutokset pelin{{{Nimi("A"), 200}}, {0, 61, 3, 100}, {0, 61, 3, 62}};
     const Tulokset merged = Yhdista(levylla, pelin);
     EXPECT_EQ(merged.taulukko, YhdistaTaulukko(levylla.taulukko, pelin.uudetRivit));
-    EXPECT_EQ(merged.asetukset, (score::GameSettings{0, 60, 3, 100}));
+    EXPECT_EQ(merged.asetukset, (score::GameSettings{0, 61, 3, 100}));
+}
+
+// Two games both changed the level since they read the file: the one that saves last wins.
+// (The file holds the first game's 100; this game read 60 and set 200.)
+TEST(Yhdista, ASettingThatBothGamesChangedTakesTheLastSavesValue) {
+    const Tulokset levylla{Levylla(kSteps), {1, 120, 5, 100}};
+    const Muutokset pelin{{}, {1, 120, 5, 200}, {1, 120, 5, 60}};
+    EXPECT_EQ(Yhdista(levylla, pelin).asetukset, (score::GameSettings{1, 120, 5, 200}));
 }
 
 } // namespace

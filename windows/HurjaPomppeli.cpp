@@ -33,14 +33,35 @@ void LuoIkkunat(TApplication& application) {
     application.CreateForm(frmHelp);
 }
 
+namespace {
+
+// How long a box waits for a player once a signal has asked the program to end: a logout
+// gives a program a few seconds before it kills it.
+constexpr int kViestinOdotusLopussaMs = 10000;
+
+} // namespace
+
+void Lopetussignaali() {
+    if (!frmPomppeli)
+        return;
+    LimitMessageWaits(kViestinOdotusLopussaMs);
+    TfrmPomppeli& paa = *frmPomppeli;
+    if (!paa.Sulkeutuu) {
+        paa.close();
+        return;
+    }
+    // The close is under way and shows the failure message of its save: one more try (the
+    // lock or the disk may have come free), then the message closes, and with it the program.
+    if (paa.ParhaatNimet[0])
+        paa.YritaTallentaa();
+    CloseMessageBoxes();
+}
+
 int HurjaPomppeli(int argc, char** argv) {
     TApplication application(argc, argv);
     // A logout, Ctrl+C or a closed terminal closes the main window as its close box does, so
     // the close saves the score file.
-    TerminationSignals lopetus([&application] {
-        if (TForm* paaikkuna = application.MainForm())
-            paaikkuna->close();
-    });
+    TerminationSignals lopetus(Lopetussignaali);
     try {
         LuoIkkunat(application);
         application.Run();

@@ -18,6 +18,13 @@ inline constexpr char kWindowClass[] = "hurjapomppeli";
 // creation handler runs before the other windows exist.
 void LuoIkkunat(TApplication& application);
 
+// What a termination signal does (SIGTERM, SIGINT, SIGHUP: a logout, Ctrl+C, a closed
+// terminal): it closes the main window as its close box does, so the close saves. From then
+// on no message box waits for the player more than a few seconds. A signal that comes while
+// the close shows that its save failed tries the save once more and closes the box, so the
+// program ends.
+void Lopetussignaali();
+
 // The whole program: start-up, the event loop, the end. Ignores its arguments and
 // returns 0 in every case.
 int HurjaPomppeli(int argc, char** argv);

@@ -185,12 +185,17 @@ void TfrmPomppeli::LataaTulokset() {
 }
 
 bool TfrmPomppeli::TallennaTulokset() {
+    if (YritaTallentaa())
+        return true;
+    ShowMessage(kEiTallennu);
+    return false;
+}
+
+bool TfrmPomppeli::YritaTallentaa() {
     const auto tallennettu = tulostiedosto::Tallenna(
         {Taulukko(), Asetukset()}, {TallentamattomatRivit, Asetukset(), TallennetutAsetukset});
-    if (!tallennettu) {
-        ShowMessage(kEiTallennu);
+    if (!tallennettu)
         return false;
-    }
     const bool aikarajaOli = AikarajaPaalla != 0;
     AsetaTaulukko(tallennettu->taulukko);
     AsetaAsetukset(tallennettu->asetukset);
@@ -203,9 +208,17 @@ bool TfrmPomppeli::TallennaTulokset() {
 }
 
 void TfrmPomppeli::Tallenna(TObject*, TCloseAction&) {
+    Sulkeutuu = true;
     TallennaTulokset();
     for (auto& nimi : ParhaatNimet)
         nimi.reset();
+}
+
+void TfrmPomppeli::LueTaulukko() {
+    const auto levylla = tulostiedosto::Lue(
+        {Taulukko(), Asetukset()}, {TallentamattomatRivit, Asetukset(), TallennetutAsetukset});
+    if (levylla)
+        AsetaTaulukko(levylla->taulukko);
 }
 
 score::ScoreTable TfrmPomppeli::Taulukko() const {
@@ -404,6 +417,9 @@ void TfrmPomppeli::naks(TObject*) {
 // ---- The other windows
 
 void TfrmPomppeli::btnHighscoreClick(TObject*) {
+    // Another game may have saved since this one read the file.
+    frmPomppeli->LueTaulukko();
+    frmHighscore->pbNimilista->update();
     frmHighscore->Show();
 }
 

@@ -94,6 +94,13 @@ public:
     bool TallennaTulokset();
     std::vector<yhdistys::Rivi> TallentamattomatRivit;
     score::GameSettings TallennetutAsetukset;
+    // The same save without the failure message.
+    bool YritaTallentaa();
+    // The table as the file holds it now, with the rows that this game has not saved yet:
+    // what the list shows. The settings and the file stay as they are.
+    void LueTaulukko();
+    // Set when the close handler begins: the program is on its way out.
+    bool Sulkeutuu = false;
 
     // Keyboard play: a cursor over the board, moved by the arrow keys; Space and Enter tap
     // its cell as a mouse press on the cell's centre and its release would.

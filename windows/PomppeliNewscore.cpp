@@ -70,10 +70,16 @@ void TfrmNewscore::NaytaTulos() {
 void TfrmNewscore::btnOkClick(TObject*) {
     TfrmPomppeli& paa = *frmPomppeli;
     score::ScoreTable taulukko = paa.Taulukko();
-    ennatys::Lisaa(taulukko, paa.Sija, cp1252::Encode(frmNewscore->edNimi->text()),
-                   paa.EnnatysPisteet);
-    paa.AsetaTaulukko(taulukko);
-    paa.TallentamattomatRivit.push_back({taulukko.names[paa.Sija], taulukko.scores[paa.Sija]});
+    // The table may have changed since the score was ranked: a save merged in another game's
+    // rows. The score is ranked again against the table as it stands now.
+    const int sija = ennatys::Sija(taulukko.scores, paa.EnnatysPisteet);
+    if (sija != ennatys::EiSijaa) {
+        paa.Sija = sija;
+        ennatys::Lisaa(taulukko, sija, cp1252::Encode(frmNewscore->edNimi->text()),
+                       paa.EnnatysPisteet);
+        paa.AsetaTaulukko(taulukko);
+        paa.TallentamattomatRivit.push_back({taulukko.names[sija], taulukko.scores[sija]});
+    }
     frmNewscore->Close();
     // Saved at once, so that a kill or a logout cannot lose the entry.
     paa.TallennaTulokset();

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// The lock that games saving into one score file take in turn. It is an operating-system lock
+// (flock) on a lock file beside the score file, so the kernel lets go of it when its holder
+// ends, however it ends: a lock file that no live process holds is free, whatever it holds
+// or however old it is.
+#pragma once
+
+#include <string>
+
+class Lukko {
+public:
+    // The lock of the score file at `scoreFilePath`: the file `scoreFilePath` + ".lock".
+    explicit Lukko(std::string scoreFilePath);
+    ~Lukko(); // lets go
+    Lukko(const Lukko&) = delete;
+    Lukko& operator=(const Lukko&) = delete;
+
+    // Waits at most `odotusMs` milliseconds for the lock. True when it is held:
+    //  - A lock file that is not there is made, and removed again when the lock is let go.
+    //  - A folder or a symbolic link under the lock file's name was left by something else:
+    //    an empty folder and a link are removed (a link is never followed).
+    //  - Where no lock file can be had (a folder without write permission, a folder under the
+    //    name that is not empty), the score file itself carries the lock, as it does for
+    //    every game in that folder. With no score file there either, nothing can be guarded
+    //    and the lock counts as held.
+    // False when another process holds the lock all that time, or on an unexpected error.
+    bool Ota(int odotusMs);
+
+    // Lets go of the lock; the destructor does it too.
+    void Vapauta();
+
+private:
+    enum class Avaus { Avattu, Poistettu, EiLukkotiedostoa, Virhe };
+    Avaus AvaaLukkotiedosto();
+    bool AvaaTulostiedosto();
+    bool OdotaLukkoa(int odotusMs);
+    bool YhaSamaTiedosto() const;
+
+    std::string tulostiedosto_;
+    std::string polku_;        // the file that carries the lock
+    int fd_ = -1;              // open on polku_ while the lock is held or being waited for
+    bool omaTiedosto_ = false; // the lock file was made for the lock: removed when let go
+    bool pidetty_ = false;
+};

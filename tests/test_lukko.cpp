@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: MIT
+// The lock that games take in turn to save the score file: held by one process at a time,
+// free as soon as its holder ends however it ends, and never blocked for good by what
+// stands under its name.
+#include "core/Lukko.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+class LukkoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pomppeli-lukko-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        scoreFile_ = (dir_ / "Pomppeli.scr").string();
+        lockFile_ = scoreFile_ + ".lock";
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+    std::string scoreFile_;
+    std::string lockFile_;
+};
+
+// A child process that takes the lock, tells so through a pipe and holds it until its
+// parent ends it: by a byte on the other pipe (it lets go and ends) or by a kill.
+class Holder {
+public:
+    explicit Holder(const std::string& scoreFile, bool asNobody = false) {
+        int toParent[2], toChild[2];
+        if (::pipe(toParent) != 0 || ::pipe(toChild) != 0)
+            std::abort();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(toParent[0]);
+            ::close(toChild[1]);
+            if (asNobody && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                ::_exit(2);
+            Lukko lukko(scoreFile);
+            const char held = lukko.Ota(5000) ? 'y' : 'n';
+            (void)!::write(toParent[1], &held, 1);
+            char go;
+            (void)!::read(toChild[0], &go, 1);
+            lukko.Vapauta();
+            ::_exit(0);
+        }
+        ::close(toParent[1]);
+        ::close(toChild[0]);
+        toChild_ = toChild[1];
+        char held = 0;
+        held_ = ::read(toParent[0], &held, 1) == 1 && held == 'y';
+        ::close(toParent[0]);
+    }
+    ~Holder() {
+        if (pid_ > 0)
+            Kill();
+    }
+
+    bool held() const { return held_; }
+
+    void LetGo() {
+        (void)!::write(toChild_, "x", 1);
+        Wait();
+    }
+
+    void Kill() {
+        ::kill(pid_, SIGKILL);
+        Wait();
+    }
+
+private:
+    void Wait() {
+        ::close(toChild_);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    bool held_ = false;
+};
+
+TEST_F(LukkoTest, IsHeldByOneAtATimeAndItsFileGoesWithIt) {
+    Lukko first(scoreFile_);
+    ASSERT_TRUE(first.Ota(0));
+    EXPECT_TRUE(fs::is_regular_file(lockFile_));
+    first.Vapauta();
+    EXPECT_FALSE(fs::exists(lockFile_)) << "let go, the lock file is removed";
+    Holder holder(scoreFile_);
+    ASSERT_TRUE(holder.held());
+    Lukko second(scoreFile_);
+    EXPECT_FALSE(second.Ota(0)) << "held by a live process";
+    EXPECT_FALSE(second.Ota(50));
+    holder.LetGo();
+    EXPECT_TRUE(second.Ota(0)) << "free once its holder let go";
+}
+
+TEST_F(LukkoTest, AKilledHoldersLockIsFreeAtOnce) {
+    Holder holder(scoreFile_);
+    ASSERT_TRUE(holder.held());
+    ASSERT_TRUE(fs::exists(lockFile_));
+    holder.Kill();
+    EXPECT_TRUE(fs::exists(lockFile_)) << "the kill left the lock file";
+    Lukko lukko(scoreFile_);
+    EXPECT_TRUE(lukko.Ota(0));
+    lukko.Vapauta();
+    EXPECT_FALSE(fs::exists(lockFile_));
+}
+
+// Whatever stands under the lock's name, the lock is free at once, and nothing outside the
+// folder is touched.
+TEST_F(LukkoTest, NothingUnderItsNameBlocksIt) {
+    const std::string elsewhere = (dir_ / "elsewhere").string();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"an empty file", [&] { Write(lockFile_, ""); }},
+        {"a file with another lock's contents", [&] { Write(lockFile_, "12345\nx\ny\n"); }},
+        {"an empty folder", [&] { fs::create_directory(lockFile_); }},
+        {"a folder with a file in it",
+         [&] {
+             fs::create_directory(lockFile_);
+             Write(lockFile_ + "/inside", "inside");
+         }},
+        {"a dangling link", [&] { fs::create_symlink(elsewhere, lockFile_); }},
+        {"a link to a file",
+         [&] {
+             Write(elsewhere, "elsewhere");
+             fs::create_symlink(elsewhere, lockFile_);
+         }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lockFile_.c_str(), 0644), 0); }},
+    };
+    Write(scoreFile_, "score file");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        Lukko lukko(scoreFile_);
+        EXPECT_TRUE(lukko.Ota(0));
+        lukko.Vapauta();
+        EXPECT_EQ(Read(scoreFile_), "score file");
+        if (fs::exists(elsewhere)) {
+            EXPECT_EQ(Read(elsewhere), "elsewhere");
+            fs::remove(elsewhere);
+        }
+        std::error_code ignored;
+        fs::remove_all(lockFile_, ignored);
+    }
+}
+
+// Where no lock file can be made, the score file carries the lock, for every game there.
+TEST_F(LukkoTest, InAFolderWhereNoLockFileCanBeMadeTheScoreFileCarriesIt) {
+    if (::geteuid() == 0)
+        fs::permissions(dir_, fs::perms::all);
+    Write(scoreFile_, "score file");
+    ASSERT_EQ(::chmod(scoreFile_.c_str(), 0666), 0);
+    fs::create_directory(lockFile_);
+    Write(lockFile_ + "/inside", "inside"); // cannot be removed: no lock file either
+    Holder holder(scoreFile_, true);
+    ASSERT_TRUE(holder.held());
+    Lukko lukko(scoreFile_);
+    EXPECT_FALSE(lukko.Ota(0)) << "the holder holds the score file's lock";
+    holder.LetGo();
+    EXPECT_TRUE(lukko.Ota(0));
+    EXPECT_EQ(Read(scoreFile_), "score file");
+}
+
+// Runs `body` in a child process as an unprivileged user (root ignores the permissions of
+// folders); its result is the child's exit code, -1 when it did not end normally.
+int AsUnprivilegedUser(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(LukkoTest, InAReadOnlyFolderTheScoreFileCarriesIt) {
+    Write(scoreFile_, "score file");
+    ASSERT_EQ(::chmod(scoreFile_.c_str(), 0666), 0);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    // 0: as expected; otherwise the step that went wrong.
+    const int result = AsUnprivilegedUser([this] {
+        Holder holder(scoreFile_);
+        if (!holder.held())
+            return 1; // a read-only folder kept the lock from being held
+        Lukko lukko(scoreFile_);
+        if (lukko.Ota(0))
+            return 2; // held twice
+        holder.LetGo();
+        if (!lukko.Ota(0))
+            return 3;
+        return fs::exists(lockFile_) ? 4 : 0;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+// Two processes count up one number in a file, each under the lock, many times: no count is
+// lost, also when a holder removes the lock file that the other has just opened.
+TEST_F(LukkoTest, TwoProcessesNeverHoldItAtOnce) {
+    const std::string counter = (dir_ / "counter").string();
+    Write(counter, "0");
+    constexpr int kRounds = 100;
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = ::fork();
+        if (child == 0) {
+            for (int i = 0; i < kRounds; ++i) {
+                Lukko lukko(scoreFile_);
+                if (!lukko.Ota(5000))
+                    ::_exit(1);
+                const int value = std::stoi(Read(counter));
+                Write(counter, std::to_string(value + 1));
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(Read(counter), std::to_string(2 * kRounds));
+    EXPECT_FALSE(fs::exists(lockFile_));
+}
+
+} // namespace
