@@ -148,6 +148,7 @@ public:
             throw std::runtime_error("cannot write the score file");
     }
     ~ScratchDirectory() {
+        RemoveCounts();
         unlink((DataFolder() + "/" + score::kFileName).c_str());
         rmdir(DataFolder().c_str());
         rmdir(DataHome().c_str());
@@ -160,6 +161,20 @@ public:
     std::string Log() const { return path_ + "/probe-stderr.log"; }
 
 private:
+    // The counts that callgrind wrote for processes forked by a probe, which nothing reads.
+    void RemoveCounts() const {
+        DIR* listing = opendir(path_.c_str());
+        if (!listing)
+            return;
+        std::vector<std::string> counts;
+        while (const dirent* entry = readdir(listing))
+            if (std::strncmp(entry->d_name, "callgrind.", 10) == 0)
+                counts.push_back(path_ + "/" + entry->d_name);
+        closedir(listing);
+        for (const std::string& count : counts)
+            unlink(count.c_str());
+    }
+
     std::string path_;
 };
 
