@@ -28,10 +28,10 @@ public:
         std::printf("\n%s\n", title_.c_str());
         for (const Line& line : lines_) {
             if (line.value < 0)
-                std::printf("  %-52s %10s   limit %9.2f %-3s  MISSED (not measured)\n",
+                std::printf("  %-52s %10s   limit %9.3f %-3s  MISSED (not measured)\n",
                             line.what.c_str(), "-", line.limit, line.unit.c_str());
             else
-                std::printf("  %-52s %10.2f   limit %9.2f %-3s  %s\n", line.what.c_str(),
+                std::printf("  %-52s %10.3f   limit %9.3f %-3s  %s\n", line.what.c_str(),
                             line.value, line.limit, line.unit.c_str(),
                             line.Met() ? "met" : "MISSED");
         }

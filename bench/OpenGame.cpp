@@ -5,6 +5,8 @@
 // through the platform's event path to the main window's buttons (the name entry opens when
 // a series with a top score is stopped). Prints, per window,
 // "<window>_first_ns=<d> <window>_first_cpu_ns=<c> <window>_later_ns=<d> ...cpu_ns=<c>".
+// Under callgrind the same stretches are counted in instructions and dumped as
+// "<window>_first" and "<window>_later" (see Counting.h).
 //
 // Before the first click the probe lets the program prepare its windows in idle time after
 // the first frame, as it would while the player looks at the window, and prints how long
@@ -15,6 +17,7 @@
 // the program once did, so that the openings show what a first opening costs that does not
 // build its window.
 #include "platform/Application.h"
+#include "probe/Counting.h"
 #include "probe/FirstFrame.h"
 #include "windows/frmScores.h"
 #include "windows/HurjaPomppeli.h"
@@ -31,6 +34,7 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -63,13 +67,17 @@ Cost TimeOpening(TForm* window, QWidget* button) {
     QWindow* main = frmPomppeli->windowHandle();
     const QPoint centre = button->mapTo(frmPomppeli, button->rect().center());
 
-    const std::int64_t start = MonotonicNanoseconds();
-    const std::int64_t cpuStart = ProcessCpuNanoseconds();
-    QTest::mousePress(main, Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::mouseRelease(main, Qt::LeftButton, Qt::NoModifier, centre);
-    for (int round = 0; !painted && round < kMostEventRounds; ++round)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const Cost cost{MonotonicNanoseconds() - start, ProcessCpuNanoseconds() - cpuStart};
+    Cost cost;
+    {
+        const CountedStretch counting;
+        const std::int64_t start = MonotonicNanoseconds();
+        const std::int64_t cpuStart = ProcessCpuNanoseconds();
+        QTest::mousePress(main, Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseRelease(main, Qt::LeftButton, Qt::NoModifier, centre);
+        for (int round = 0; !painted && round < kMostEventRounds; ++round)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        cost = {MonotonicNanoseconds() - start, ProcessCpuNanoseconds() - cpuStart};
+    }
     if (!painted)
         throw std::runtime_error("a window opened by a click was never painted");
     return cost;
@@ -143,6 +151,7 @@ void TimeEveryOpening(bool eager) {
             AsALaterOpeningFindsIt(button);
             Settle();
             Print(opening.name, which, TimeOpening(opening.window(), button));
+            DumpCount((std::string(opening.name) + "_" + which).c_str());
             opening.window()->Close();
             Settle();
         }

@@ -5,13 +5,17 @@
 //
 //   bench_ui [--platform=offscreen] [--platform=xcb:<display>] [--startup-runs=N]
 //            [--open-runs=N] [--taps=N] [--tap-runs=N] [--warm-up=N] [--cpu=N]
-//            [--no-realtime]
+//            [--no-realtime] [--count-runs=N] [--counted-taps=N]
+//
+// The budgets are kept in instructions, counted under valgrind's callgrind, which the load of
+// the machine does not move; times, CPU times and peak memory are reported beside them.
 //
 // Exits with 1 when a budget is missed, 2 when a probe fails.
 #include "BudgetReport.h"
 #include "core/Arpa.h"
 #include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
+#include "probe/Clock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,14 +25,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/personality.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,9 +44,7 @@ extern char** environ;
 
 namespace {
 
-constexpr double kStartupRatioBudget = 1.10;
-constexpr double kCpuRatioBudget = 1.10;
-constexpr double kMemoryRatioBudget = 1.10;
+constexpr double kStartupRatioBudget = 1.06;
 constexpr double kTapRatioBudget = 2.0;
 constexpr double kNewBoardBudgetUs = 1000.0;
 constexpr int kProbeTimeoutSeconds = 120;
@@ -53,22 +57,20 @@ struct Platform {
 
 struct Options {
     std::vector<Platform> platforms;
-    int startupRuns = 41;
+    int startupRuns = 21;
     int openRuns = 11;
     int taps = 1000;
     int tapRuns = 3;
     int warmUp = 50;
+    // Runs of the game's and the minimal program's start-up under callgrind (the other probes
+    // run there once: their budgets are far from their figures), and the taps counted there.
+    int countRuns = 5;
+    int countedTaps = 200;
     int cpu = -1;
     // Run the tap probes at a real-time priority where the system allows it, so that other
     // programs on the same processor cannot preempt a tap in the middle.
     bool realtime = true;
 };
-
-std::int64_t MonotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
 
 // ---- Statistics
 
@@ -146,6 +148,7 @@ public:
             throw std::runtime_error("cannot write the score file");
     }
     ~ScratchDirectory() {
+        RemoveCounts();
         unlink((DataFolder() + "/" + score::kFileName).c_str());
         rmdir(DataFolder().c_str());
         rmdir(DataHome().c_str());
@@ -158,6 +161,20 @@ public:
     std::string Log() const { return path_ + "/probe-stderr.log"; }
 
 private:
+    // The counts that callgrind wrote for processes forked by a probe, which nothing reads.
+    void RemoveCounts() const {
+        DIR* listing = opendir(path_.c_str());
+        if (!listing)
+            return;
+        std::vector<std::string> counts;
+        while (const dirent* entry = readdir(listing))
+            if (std::strncmp(entry->d_name, "callgrind.", 10) == 0)
+                counts.push_back(path_ + "/" + entry->d_name);
+        closedir(listing);
+        for (const std::string& count : counts)
+            unlink(count.c_str());
+    }
+
     std::string path_;
 };
 
@@ -185,15 +202,24 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 struct ProbeRun {
     std::int64_t startNs = 0; // taken in this process right before the fork
+    pid_t pid = 0;
     std::string output;
+};
+
+// How a probe is started besides its command.
+struct ProbeSetup {
+    std::vector<std::string> environment; // added to the platform's
+    // Without address-space randomisation, so that the same work runs the same instructions.
+    bool fixedAddresses = false;
 };
 
 // Starts `arguments` in the scratch directory with the platform's environment and returns
 // what it printed. Its standard error goes to the scratch directory's log.
 ProbeRun RunProbe(std::vector<std::string> arguments, const Platform& platform,
-                  const ScratchDirectory& scratch) {
+                  const ScratchDirectory& scratch, const ProbeSetup& setup = {}) {
     std::vector<std::string> environment = EnvironmentFor(platform);
     environment.push_back("XDG_DATA_HOME=" + scratch.DataHome());
+    environment.insert(environment.end(), setup.environment.begin(), setup.environment.end());
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
     int pipeEnds[2];
@@ -212,9 +238,12 @@ ProbeRun RunProbe(std::vector<std::string> arguments, const Platform& platform,
         close(pipeEnds[1]);
         if (chdir(scratch.Path().c_str()) != 0)
             _exit(126);
+        if (setup.fixedAddresses && personality(ADDR_NO_RANDOMIZE) == -1)
+            _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    run.pid = child;
     close(pipeEnds[1]);
     if (log >= 0)
         close(log);
@@ -273,6 +302,88 @@ std::string Field(const std::string& output, const std::string& key) {
     return output.substr(begin, output.find_first_of(" \n", begin) - begin);
 }
 
+// ---- Counting instructions
+
+// Runs probes under valgrind's callgrind and reads back how many instructions they executed.
+// Unlike time, the count does not move with the load of the machine: the same work runs the
+// same instructions. What little still varies between runs (where the heap's strings fall,
+// which changes how fast the string functions are, and how often a helper thread wakes) is
+// kept small by fixed addresses and Qt's fixed hash seed.
+class InstructionCounter {
+public:
+    explicit InstructionCounter(const ScratchDirectory& scratch)
+        : scratch_(scratch), valgrind_(FindInPath("valgrind")) {}
+
+    bool Available() const { return !valgrind_.empty(); }
+
+    // The counts of one run of `probe` by name: "total" is the whole process from its start to
+    // its exit (a forked child not included), every other name one that the probe dumped
+    // (probe/Counting.h). With `fromStart` false, only what the probe marks is counted.
+    std::map<std::string, double> Count(const std::vector<std::string>& probe,
+                                        const Platform& platform, bool fromStart) const {
+        if (!Available())
+            throw std::runtime_error("valgrind is not installed: cannot count instructions");
+        std::vector<std::string> command = {valgrind_, "--tool=callgrind",
+                                            "--callgrind-out-file=" + OutputBase() + "%p"};
+        if (!fromStart)
+            command.push_back("--collect-atstart=no");
+        command.insert(command.end(), probe.begin(), probe.end());
+        const ProbeRun run =
+            RunProbe(command, platform, scratch_, {{"QT_HASH_SEED=0"}, /*fixedAddresses=*/true});
+        return ReadDumps(OutputBase() + std::to_string(run.pid));
+    }
+
+private:
+    std::string OutputBase() const { return scratch_.Path() + "/callgrind."; }
+
+    // Reads and removes the dumps of one process: "<base>" and "<base>.<n>".
+    static std::map<std::string, double> ReadDumps(const std::string& base) {
+        const std::string directory = Dirname(base);
+        const std::string prefix = base.substr(directory.size() + 1);
+        std::map<std::string, double> counts;
+        DIR* listing = opendir(directory.c_str());
+        if (!listing)
+            throw std::runtime_error("cannot read " + directory);
+        std::vector<std::string> dumps;
+        while (const dirent* entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name == prefix || name.rfind(prefix + ".", 0) == 0)
+                dumps.push_back(directory + "/" + name);
+        }
+        closedir(listing);
+        for (const std::string& dump : dumps) {
+            const auto [name, count] = ReadDump(dump);
+            counts[name] += count;
+            unlink(dump.c_str());
+        }
+        if (counts.count("total") == 0)
+            throw std::runtime_error("callgrind wrote no count at the exit of " + prefix);
+        return counts;
+    }
+
+    // The dump's name ("total" for the one written at the exit) and its instructions.
+    static std::pair<std::string, double> ReadDump(const std::string& path) {
+        const std::string requested = "desc: Trigger: Client Request: ";
+        std::ifstream in(path);
+        std::string line;
+        std::string name = "total";
+        double count = -1;
+        while (std::getline(in, line)) {
+            if (line.rfind(requested, 0) == 0)
+                name = line.substr(requested.size());
+            else if (line.rfind("totals: ", 0) == 0 ||
+                     (count < 0 && line.rfind("summary: ", 0) == 0))
+                count = std::stod(line.substr(line.find(' ') + 1));
+        }
+        if (count < 0)
+            throw std::runtime_error("no instruction count in " + path);
+        return {name, count};
+    }
+
+    const ScratchDirectory& scratch_;
+    std::string valgrind_;
+};
+
 // ---- Start-up
 
 struct StartupSamples {
@@ -324,6 +435,25 @@ StartupResult MeasureStartup(const Options& options, const Platform& platform,
     return result;
 }
 
+// Instructions from the start of each program to its first frame, one per run.
+struct StartupCounts {
+    std::vector<double> game, minimal, eager;
+};
+
+StartupCounts CountStartup(const Options& options, const Platform& platform,
+                           const InstructionCounter& counter, const std::string& dir) {
+    const std::vector<std::string> game = {dir + "/probe_startup_game"};
+    const std::vector<std::string> eager = {dir + "/probe_startup_game", "--eager"};
+    const std::vector<std::string> minimal = {dir + "/probe_startup_minimal"};
+    StartupCounts counts;
+    for (int i = 0; i < options.countRuns; ++i) {
+        counts.game.push_back(counter.Count(game, platform, true).at("total"));
+        counts.minimal.push_back(counter.Count(minimal, platform, true).at("total"));
+    }
+    counts.eager.push_back(counter.Count(eager, platform, true).at("total"));
+    return counts;
+}
+
 // ---- Openings of the secondary windows
 
 const char* const kSecondaryWindows[] = {"highscore", "newscore", "asetus", "help"};
@@ -366,14 +496,36 @@ void OpenOnce(const std::vector<std::string>& probe, const Platform& platform,
     }
 }
 
+// The instructions of each opening, first and later, one pair per run.
+struct OpeningCounts {
+    std::map<std::string, std::vector<double>> first, later;
+
+    double Extra(const std::string& window) const {
+        return MedianOfDifferences(first.at(window), later.at(window));
+    }
+};
+
 struct Openings {
     OpeningResult game;
     OpeningResult eager; // every window built at start-up, for comparison
     PreparingSamples preparing;
+    OpeningCounts gameCounts;
+    OpeningCounts eagerCounts;
 };
 
+void CountOpenings(const std::vector<std::string>& probe, const Platform& platform,
+                   const InstructionCounter& counter, OpeningCounts& into) {
+    const auto counts = counter.Count(probe, platform, false);
+    for (const char* window : kSecondaryWindows) {
+        const std::string name = window;
+        into.first[name].push_back(counts.at(name + "_first"));
+        into.later[name].push_back(counts.at(name + "_later"));
+    }
+}
+
 Openings MeasureOpenings(const Options& options, const Platform& platform,
-                         const ScratchDirectory& scratch, const std::string& dir) {
+                         const ScratchDirectory& scratch, const InstructionCounter& counter,
+                         const std::string& dir) {
     const std::vector<std::string> game = {dir + "/probe_open_game"};
     const std::vector<std::string> eager = {dir + "/probe_open_game", "--eager"};
     Openings result;
@@ -385,6 +537,8 @@ Openings MeasureOpenings(const Options& options, const Platform& platform,
                 OpenOnce(eager, platform, scratch, result.eager, nullptr);
         }
     }
+    CountOpenings(game, platform, counter, result.gameCounts);
+    CountOpenings(eager, platform, counter, result.eagerCounts);
     return result;
 }
 
@@ -394,7 +548,18 @@ struct TapResult {
     std::vector<double> gameUs;
     std::vector<double> minimalUs;
     std::map<int, std::vector<double>> newBoardUs; // level -> per-run medians
+    double gameInstructions = -1;                  // per tap
+    double minimalInstructions = -1;
 };
+
+// Instructions per tap, from one run counted under callgrind.
+double CountTaps(const Options& options, const Platform& platform,
+                 const InstructionCounter& counter, const std::string& probe) {
+    const std::vector<std::string> command = {
+        probe, "--taps=" + std::to_string(options.countedTaps),
+        "--warm-up=" + std::to_string(options.warmUp), "--boards=1"};
+    return counter.Count(command, platform, false).at("taps") / options.countedTaps;
+}
 
 std::vector<double> TapsOf(const std::string& output) {
     std::vector<double> us;
@@ -432,7 +597,8 @@ std::vector<std::string> PinnedCommand(const Options& options, const Platform& p
 }
 
 TapResult MeasureTaps(const Options& options, const Platform& platform,
-                      const ScratchDirectory& scratch, const std::string& dir) {
+                      const ScratchDirectory& scratch, const InstructionCounter& counter,
+                      const std::string& dir) {
     const auto game = PinnedCommand(options, platform, dir + "/probe_tap_game");
     const auto minimal = PinnedCommand(options, platform, dir + "/probe_tap_minimal");
     TapResult result;
@@ -457,6 +623,8 @@ TapResult MeasureTaps(const Options& options, const Platform& platform,
             runGame();
         }
     }
+    result.gameInstructions = CountTaps(options, platform, counter, dir + "/probe_tap_game");
+    result.minimalInstructions = CountTaps(options, platform, counter, dir + "/probe_tap_minimal");
     return result;
 }
 
@@ -478,8 +646,54 @@ void PrintSpread(const char* name, const StartupSamples& samples) {
                 Median(mb), Range(Percentile(mb, 0), Percentile(mb, 1)).c_str());
 }
 
-// The openings' table; returns the sum over the four windows of the median extra time of a
-// first opening over a later one, in milliseconds.
+constexpr double kMillion = 1e6;
+
+// The instructions to the first frame; returns the ratio game / minimal.
+double ReportStartupCounts(const Options& options, const StartupCounts& counts) {
+    std::printf("Instructions from the start of the process to the end of the first frame's flush "
+                "(callgrind), %d runs each (all at start: %zu)\n",
+                options.countRuns, counts.eager.size());
+    std::printf("  %-20s %11s  %s\n", "", "median", "min .. max");
+    const auto row = [](const char* name, const std::vector<double>& values) {
+        std::printf("  %-20s %9.3f M  %.3f .. %.3f M\n", name, Median(values) / kMillion,
+                    Percentile(values, 0) / kMillion, Percentile(values, 1) / kMillion);
+    };
+    row("game", counts.game);
+    row("minimal Qt program", counts.minimal);
+    row("game, all at start", counts.eager);
+    const double ratio = Ratio(Median(counts.game), Median(counts.minimal));
+    std::printf("  %-20s %9.4f x\n", "game / minimal", ratio);
+    return ratio;
+}
+
+// The start-up times, reported beside the counts.
+void ReportStartupTimes(const Options& options, const StartupResult& startup) {
+    std::printf("Start-up to the painted main window, %d runs each, interleaved\n",
+                options.startupRuns);
+    std::printf("  %-20s %11s  %-14s  %-14s  %9s  %9s  %s\n", "", "median", "p25 .. p75",
+                "min .. max", "CPU time", "peak RSS", "min .. max");
+    PrintSpread("game", startup.game);
+    PrintSpread("minimal Qt program", startup.minimal);
+    PrintSpread("game, all at start", startup.eager);
+    std::printf("  %-20s %8.2f x   %-14s  %-14s  %6.2f x   %6.2f x\n", "game / minimal",
+                Ratio(Median(startup.game.ms), Median(startup.minimal.ms)), "", "",
+                Ratio(Median(startup.game.cpuMs), Median(startup.minimal.cpuMs)),
+                Ratio(Median(startup.game.peakMb), Median(startup.minimal.peakMb)));
+    std::printf("  (time from the fork of the process to the end of the first frame's flush; "
+                "CPU time and peak RSS at that moment)\n");
+    // Peak RSS depends on which pages of the libraries are already cached (the kernel maps
+    // cached ones around each fault) and on the threads' timing; it moves by about one per
+    // cent between runs: reported only.
+    // Like the openings' extra, the median of the round-by-round differences: a round starts
+    // the two within milliseconds, so a change in the machine's load weighs on both alike.
+    std::printf(
+        "  start-up saved by building the windows when needed: %.2f ms (CPU time %.2f ms)\n",
+        MedianOfDifferences(startup.eager.ms, startup.game.ms),
+        MedianOfDifferences(startup.eager.cpuMs, startup.game.cpuMs));
+}
+
+// The openings' tables; returns the sum over the four windows of the median extra
+// instructions of a first opening over a later one.
 double ReportOpenings(const Options& options, const Openings& openings) {
     std::printf("Opening a secondary window: from the click to its first painted frame, %d runs, "
                 "median (CPU time)\n",
@@ -508,67 +722,72 @@ double ReportOpenings(const Options& options, const Openings& openings) {
     std::printf("  (first openings after the windows were prepared in idle time after the first "
                 "frame: %.2f ms in all, longest turn of the event loop %.2f ms)\n",
                 Median(openings.preparing.totalMs), Median(openings.preparing.longestTurnMs));
-    return extraSum;
+
+    std::printf("  The same openings in instructions (callgrind), one run\n");
+    const OpeningCounts& game = openings.gameCounts;
+    const OpeningCounts& eager = openings.eagerCounts;
+    double countSum = 0;
+    double eagerCountSum = 0;
+    for (const char* window : kSecondaryWindows) {
+        countSum += game.Extra(window);
+        eagerCountSum += eager.Extra(window);
+        std::printf("  %-12s %9.3f M %10s %9.3f M %10s %9.3f M %10s %9.3f M\n", window,
+                    Median(game.first.at(window)) / kMillion, "",
+                    Median(game.later.at(window)) / kMillion, "", game.Extra(window) / kMillion, "",
+                    eager.Extra(window) / kMillion);
+    }
+    std::printf("  %-12s %-20s %-20s %9.3f M %10s %9.3f M\n", "all four", "", "",
+                countSum / kMillion, "", eagerCountSum / kMillion);
+    return countSum;
 }
 
-void ReportPlatform(const Options& options, const Platform& platform, const StartupResult& startup,
-                    const Openings& openings, const TapResult& taps, BudgetReport& budgets) {
-    std::printf("\n=== Platform: %s ===\n", platform.label.c_str());
-    std::printf("Start-up to the painted main window, %d runs each, interleaved\n",
-                options.startupRuns);
-    std::printf("  %-20s %11s  %-14s  %-14s  %9s  %9s  %s\n", "", "median", "p25 .. p75",
-                "min .. max", "CPU time", "peak RSS", "min .. max");
-    PrintSpread("game", startup.game);
-    PrintSpread("minimal Qt program", startup.minimal);
-    PrintSpread("game, all at start", startup.eager);
-    const double startRatio = Ratio(Median(startup.game.ms), Median(startup.minimal.ms));
-    const double cpuRatio = Ratio(Median(startup.game.cpuMs), Median(startup.minimal.cpuMs));
-    const double memoryRatio = Ratio(Median(startup.game.peakMb), Median(startup.minimal.peakMb));
-    std::printf("  %-20s %8.2f x   %-14s  %-14s  %6.2f x   %6.2f x\n", "game / minimal", startRatio,
-                "", "", cpuRatio, memoryRatio);
-    std::printf("  (time from the fork of the process to the end of the first frame's flush; "
-                "CPU time and peak RSS at that moment)\n");
-    // Like the openings' extra, the median of the round-by-round differences: a round starts
-    // the two within milliseconds, so a change in the machine's load weighs on both alike.
-    const double savedMs = MedianOfDifferences(startup.eager.ms, startup.game.ms);
-    std::printf(
-        "  start-up saved by building the windows when needed: %.2f ms (CPU time %.2f ms)\n",
-        savedMs, MedianOfDifferences(startup.eager.cpuMs, startup.game.cpuMs));
-    const double openingsExtraMs = ReportOpenings(options, openings);
-
+void ReportTaps(const Options& options, const Platform& platform, const TapResult& taps) {
     std::printf("Tap to the end of its repaint, %d runs x %d taps each (after %d untimed), "
-                "pinned to CPU %d%s\n",
+                "pinned to CPU %d%s; instructions of %d taps (callgrind)\n",
                 options.tapRuns, options.taps, options.warmUp, options.cpu,
-                Realtime(options, platform) ? ", real-time priority" : "");
-    std::printf("  %-20s %11s  %11s\n", "", "median", "p99");
+                Realtime(options, platform) ? ", real-time priority" : "", options.countedTaps);
+    std::printf("  %-20s %11s  %11s  %16s\n", "", "median", "p99", "instructions");
     const double gameMedian = Median(taps.gameUs);
     const double gameP99 = Percentile(taps.gameUs, 0.99);
     const double minimalMedian = Median(taps.minimalUs);
     const double minimalP99 = Percentile(taps.minimalUs, 0.99);
-    std::printf("  %-20s %8.1f us  %8.1f us\n", "game", gameMedian, gameP99);
-    std::printf("  %-20s %8.1f us  %8.1f us\n", "minimal Qt program", minimalMedian, minimalP99);
-    std::printf("  %-20s %8.2f x   %8.2f x\n", "game / minimal", Ratio(gameMedian, minimalMedian),
-                Ratio(gameP99, minimalP99));
+    std::printf("  %-20s %8.1f us  %8.1f us  %12.0f /tap\n", "game", gameMedian, gameP99,
+                taps.gameInstructions);
+    std::printf("  %-20s %8.1f us  %8.1f us  %12.0f /tap\n", "minimal Qt program", minimalMedian,
+                minimalP99, taps.minimalInstructions);
+    std::printf("  %-20s %8.2f x   %8.2f x   %12.3f x\n", "game / minimal",
+                Ratio(gameMedian, minimalMedian), Ratio(gameP99, minimalP99),
+                Ratio(taps.gameInstructions, taps.minimalInstructions));
 
     std::printf("New board in the game: generated, 144 tiles drawn, repainted (median)\n");
     for (const auto& [level, medians] : taps.newBoardUs)
         std::printf("  ArvoLauta(%d)%*s %8.1f us\n", level,
                     static_cast<int>(10 - std::to_string(level).size()), "", Median(medians));
+}
+
+// Times move with the load of the machine (on two processors by several hundredths between
+// runs), and so does the peak memory, by less; they are reported only. The budgets that compare
+// the game with the minimal program are kept in instructions.
+void ReportPlatform(const Options& options, const Platform& platform, const StartupResult& startup,
+                    const StartupCounts& counts, const Openings& openings, const TapResult& taps,
+                    BudgetReport& budgets) {
+    std::printf("\n=== Platform: %s ===\n", platform.label.c_str());
+    const double startRatio = ReportStartupCounts(options, counts);
+    const double savedInstructions = Median(counts.eager) - Median(counts.game);
+    std::printf("  start-up saved by building the windows when needed: %.3f M instructions\n",
+                savedInstructions / kMillion);
+    ReportStartupTimes(options, startup);
+    const double openingsExtra = ReportOpenings(options, openings);
+    ReportTaps(options, platform, taps);
 
     const std::string on = platform.label + ": ";
-    budgets.AtMost(on + "start-up to painted window, game / minimal", startRatio,
-                   kStartupRatioBudget, "x");
-    budgets.AtMost(on + "CPU time to painted window, game / minimal", cpuRatio, kCpuRatioBudget,
+    budgets.AtMost(on + "start-up instructions, game / minimal", startRatio, kStartupRatioBudget,
                    "x");
-    budgets.AtMost(on + "peak memory at first paint, game / minimal", memoryRatio,
-                   kMemoryRatioBudget, "x");
     // Work left until a window is needed must not just move to where the player waits.
-    budgets.AtMost(on + "first openings' extra time, vs start-up saved", openingsExtraMs, savedMs,
-                   "ms");
-    budgets.AtMost(on + "tap to repaint median, game / minimal", Ratio(gameMedian, minimalMedian),
-                   kTapRatioBudget, "x");
-    budgets.AtMost(on + "tap to repaint p99, game / minimal", Ratio(gameP99, minimalP99),
-                   kTapRatioBudget, "x");
+    budgets.AtMost(on + "first openings' extra, vs start-up saved", openingsExtra / kMillion,
+                   savedInstructions / kMillion, "M");
+    budgets.AtMost(on + "instructions per tap, game / minimal",
+                   Ratio(taps.gameInstructions, taps.minimalInstructions), kTapRatioBudget, "x");
     for (const auto& [level, medians] : taps.newBoardUs)
         budgets.AtMost(on + "new board drawn, ArvoLauta(" + std::to_string(level) + ")",
                        Median(medians), kNewBoardBudgetUs, "us");
@@ -600,6 +819,8 @@ Options ParseOptions(int argc, char** argv) {
                    !TakeInteger(argument, "taps", options.taps) &&
                    !TakeInteger(argument, "tap-runs", options.tapRuns) &&
                    !TakeInteger(argument, "warm-up", options.warmUp) &&
+                   !TakeInteger(argument, "count-runs", options.countRuns) &&
+                   !TakeInteger(argument, "counted-taps", options.countedTaps) &&
                    !TakeInteger(argument, "cpu", options.cpu)) {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -608,7 +829,8 @@ Options ParseOptions(int argc, char** argv) {
         options.platforms.push_back({"offscreen", "offscreen", ""});
     if (options.cpu < 0)
         options.cpu = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 1;
-    if (options.startupRuns < 1 || options.openRuns < 1 || options.taps < 1 || options.tapRuns < 1)
+    if (options.startupRuns < 1 || options.openRuns < 1 || options.taps < 1 ||
+        options.tapRuns < 1 || options.countRuns < 1 || options.countedTaps < 1)
         throw std::runtime_error("every count must be at least 1");
     return options;
 }
@@ -620,14 +842,16 @@ int main(int argc, char** argv) {
         const Options options = ParseOptions(argc, argv);
         const std::string dir = SelfDirectory();
         const ScratchDirectory scratch;
+        const InstructionCounter counter(scratch);
         BudgetReport budgets("Start-up and interaction budgets (ratios to the minimal Qt program "
                              "of the same run)");
         for (const Platform& platform : options.platforms) {
             std::fprintf(stderr, "measuring on %s ...\n", platform.label.c_str());
             const StartupResult startup = MeasureStartup(options, platform, scratch, dir);
-            const Openings openings = MeasureOpenings(options, platform, scratch, dir);
-            const TapResult taps = MeasureTaps(options, platform, scratch, dir);
-            ReportPlatform(options, platform, startup, openings, taps, budgets);
+            const StartupCounts startupCounts = CountStartup(options, platform, counter, dir);
+            const Openings openings = MeasureOpenings(options, platform, scratch, counter, dir);
+            const TapResult taps = MeasureTaps(options, platform, scratch, counter, dir);
+            ReportPlatform(options, platform, startup, startupCounts, openings, taps, budgets);
         }
         budgets.Print();
         return budgets.AllMet() ? 0 : 1;

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Builds the benchmarks in Release into build-bench/ and runs them, from any directory:
 #  1. the rules and the score codec under Google Benchmark, with their absolute budgets;
-#  2. start-up, peak memory and tap latency of the game against a minimal Qt program, side
-#     by side in the same run, on the offscreen platform and, where Xvfb is installed, on an
-#     X server started here for the purpose.
+#  2. start-up, window openings and taps of the game against a minimal Qt program, side by
+#     side in the same run, on the offscreen platform and, where Xvfb is installed, on an
+#     X server started here for the purpose. Their budgets are kept in instructions counted
+#     under valgrind's callgrind; times and peak memory are reported beside them.
 #
 #   scripts/bench.sh [bench_ui options, e.g. --startup-runs=31 --tap-runs=5]
 #
@@ -13,6 +14,14 @@ set -uo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build-bench"
+
+# valgrind counts the instructions; its headers also let the probes mark what it counts.
+if ! command -v valgrind >/dev/null || [ ! -f /usr/include/valgrind/callgrind.h ]; then
+    echo "Installing valgrind"
+    export DEBIAN_FRONTEND=noninteractive
+    { apt-get update -qq && apt-get install -y -qq --no-install-recommends valgrind; } >/dev/null ||
+        exit 2
+fi
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPOMPPELI_BENCH=ON \
     -DBUILD_TESTING=OFF >/dev/null || exit 2

@@ -80,12 +80,6 @@ void FirstFrameWatcher::Fire() {
     onFirstFrame_();
 }
 
-std::int64_t MonotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
 long PeakResidentKilobytes() {
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (!status)

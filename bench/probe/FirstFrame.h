@@ -3,6 +3,8 @@
 // and handed to the platform, and the peak resident memory at that moment.
 #pragma once
 
+#include "probe/Clock.h"
+
 #include <cstdint>
 #include <functional>
 #include <QObject>
@@ -53,9 +55,6 @@ private:
 
 // Whether the command line holds `flag` (e.g. "--eager").
 bool HasFlag(int argc, char** argv, const char* flag);
-
-// CLOCK_MONOTONIC in nanoseconds: the same clock in every process of the machine.
-std::int64_t MonotonicNanoseconds();
 
 // The processor time that all threads of the process have used so far.
 std::int64_t ProcessCpuNanoseconds();

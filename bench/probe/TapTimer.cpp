@@ -2,6 +2,7 @@
 #include "TapTimer.h"
 
 #include "FirstFrame.h"
+#include "probe/Counting.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -33,18 +34,24 @@ private:
 };
 
 // Presses at `position` and waits until the picture has been repainted; returns how long.
-std::int64_t TimeOneTap(const TapTarget& target, const PaintCounter& paints,
-                        const QPoint& position) {
+// A counted tap also has its instructions counted over the same stretch.
+std::int64_t TimeOneTap(const TapTarget& target, const PaintCounter& paints, const QPoint& position,
+                        bool counted) {
     constexpr int kMostEventRounds = 1000;
     QWindow* window = target.window->windowHandle();
     const QPoint inWindow = target.picture->mapTo(target.window, position);
     const int paintsBefore = paints.Count();
 
-    const std::int64_t start = MonotonicNanoseconds();
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow);
-    for (int round = 0; paints.Count() == paintsBefore && round < kMostEventRounds; ++round)
-        QCoreApplication::processEvents();
-    const std::int64_t end = MonotonicNanoseconds();
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    {
+        const CountedStretch counting(counted);
+        start = MonotonicNanoseconds();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+        for (int round = 0; paints.Count() == paintsBefore && round < kMostEventRounds; ++round)
+            QCoreApplication::processEvents();
+        end = MonotonicNanoseconds();
+    }
 
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow);
     if (paints.Count() == paintsBefore)
@@ -58,11 +65,12 @@ std::int64_t TimeOneTap(const TapTarget& target, const PaintCounter& paints,
 std::vector<std::int64_t> TimeTaps(const TapTarget& target, int warmUp, int count) {
     const PaintCounter paints(target.picture);
     for (int i = 0; i < warmUp; ++i)
-        TimeOneTap(target, paints, target.nextTap());
+        TimeOneTap(target, paints, target.nextTap(), false);
     std::vector<std::int64_t> durations;
     durations.reserve(count);
     for (int i = 0; i < count; ++i)
-        durations.push_back(TimeOneTap(target, paints, target.nextTap()));
+        durations.push_back(TimeOneTap(target, paints, target.nextTap(), true));
+    DumpCount("taps");
     return durations;
 }
 

@@ -21,6 +21,8 @@ struct TapTarget {
 // `warmUp` taps untimed, then `count` timed ones; the durations in nanoseconds. Each press
 // goes through the platform's event path as the windowing system would deliver it, and is
 // followed by its release, untimed. Throws std::runtime_error when a tap is not repainted.
+// Under callgrind the timed stretches of the `count` taps are counted and dumped as "taps"
+// (see Counting.h).
 std::vector<std::int64_t> TimeTaps(const TapTarget& target, int warmUp, int count);
 
 // Prints "taps_ns=<d1>,<d2>,..." on standard output.
