@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QTest>
 
 MessageBoxCloser::MessageBoxCloser() {
     timer_.setInterval(0);
@@ -71,6 +72,11 @@ TApplication& TheApplication() {
 
 void ProcessEvents() {
     QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool ActivateWindow(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part) {
