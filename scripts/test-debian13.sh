@@ -92,8 +92,19 @@ rm -rf "${CHROOT:?}$TREE_IN_CHROOT"
 mkdir -p "$CHROOT$TREE_IN_CHROOT"
 git -C "$ROOT" archive --format=tar HEAD | tar -x -C "$CHROOT$TREE_IN_CHROOT"
 
+in_chroot() {
+    chroot "$CHROOT" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        DEBIAN_FRONTEND=noninteractive CMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+}
+
+# The test builds everything twice from a fresh copy; ccache, kept in the chroot, makes the
+# next run's compiles quick. It is this script's own helper, not one the game needs.
+if ! in_chroot sh -c 'command -v ccache' >/dev/null; then
+    in_chroot apt-get update -qq
+    in_chroot apt-get install -y -qq --no-install-recommends ccache
+fi
+
 echo "Running scripts/test.sh in Debian $(cat "$CHROOT/etc/debian_version")"
-chroot "$CHROOT" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash "$TREE_IN_CHROOT/scripts/test.sh"
+in_chroot bash "$TREE_IN_CHROOT/scripts/test.sh"
 echo "test-debian13.sh: every test passed on Debian 13"
