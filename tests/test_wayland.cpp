@@ -96,19 +96,20 @@ public:
 
     const QString& Socket() const { return socket_; }
 
-    // True once a client has titled a top-level window `title` and then given that window's
-    // client a buffer to show: the window is on the screen.
+    // True once a client has titled a top-level window `title` and has then attached a buffer
+    // to a surface: the window is on the screen. Weston's protocol log names a client by its
+    // address, and newer versions add its process id.
     bool HasShownWindowTitled(const QString& title) const {
         const QString log = QString::fromStdString(Log());
+        const QString pid = QStringLiteral("(?: \\(PID \\d+\\))?");
         const QRegularExpressionMatch titled =
-            QRegularExpression(
-                QStringLiteral("client (\\S+) rq xdg_toplevel@\\d+\\.set_title\\(\"") +
-                QRegularExpression::escape(title) + QStringLiteral("\"\\)"))
+            QRegularExpression(QStringLiteral("client (0x[0-9a-f]+)") + pid +
+                               QStringLiteral(" rq xdg_toplevel@\\d+\\.set_title\\(\"") +
+                               QRegularExpression::escape(title) + QStringLiteral("\"\\)"))
                 .match(log);
         if (!titled.hasMatch())
             return false;
-        return QRegularExpression(QStringLiteral("client ") +
-                                  QRegularExpression::escape(titled.captured(1)) +
+        return QRegularExpression(QStringLiteral("client ") + titled.captured(1) + pid +
                                   QStringLiteral(" rq wl_surface@\\d+\\.attach\\(wl_buffer@"))
             .match(log, titled.capturedEnd())
             .hasMatch();
