@@ -63,6 +63,8 @@ MOUNTED=()
 mount_in_chroot() { # mount arguments... target-inside-chroot
     local target="$CHROOT${*: -1}"
     mkdir -p "$target"
+    # One left over by a run that was killed outright is used as it is.
+    mountpoint -q "$target" && return
     mount "${@:1:$#-1}" "$target"
     MOUNTED+=("$target")
 }
@@ -81,7 +83,7 @@ trap 'exit 130' INT TERM HUP
 
 mount_in_chroot -t proc proc /proc
 mount_in_chroot --bind /sys /sys
-mount -o remount,bind,ro "$CHROOT/sys"
+mount -o remount,bind,ro "$CHROOT/sys" || true
 mount_in_chroot --bind /dev /dev
 mount_in_chroot --bind /dev/pts /dev/pts
 mount_in_chroot -t tmpfs -o mode=1777 tmpfs /dev/shm
