@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what the build and the tests need on Debian 12, then configures and builds into
+# Installs what the build and the tests need on Debian 12 or 13, then configures and builds into
 # build/. Sourced by run.sh and test.sh; works from any current directory.
 set -euo pipefail
 
@@ -11,8 +11,9 @@ PACKAGES=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
     xvfb xauth dbus at-spi2-core python3-pyatspi
+    weston qt6-wayland
     desktop-file-utils appstream dpkg-dev file lintian man-db
 )
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QTest>
 
 MessageBoxCloser::MessageBoxCloser() {
     timer_.setInterval(0);
@@ -115,6 +116,11 @@ TApplication& TheApplication() {
 
 void ProcessEvents() {
     QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool ActivateWindow(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part) {

@@ -17,6 +17,7 @@
 class TApplication;
 class QAccessibleEvent;
 class QScrollBar;
+class QWidget;
 
 // Dismisses every modal message box as soon as it is open, pressing its OK button, and
 // records what each said. `onBox` runs while the box is still open.
@@ -101,6 +102,10 @@ TApplication& TheApplication();
 
 // Lets the event loop run until nothing is pending.
 void ProcessEvents();
+
+// Activates a shown window as a click on it would, so that it takes the keyboard focus, and
+// waits until the platform reports it active. False when it never becomes active.
+bool ActivateWindow(QWidget* window);
 
 // Where a part of a scroll bar (arrow, trough, thumb) lies in its current state.
 QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -195,10 +196,36 @@ TEST_F(HighDpi, HelpPicturesAreAllSharpAndShownPixelForPixel) {
     EXPECT_GT(pictures, 0);
 }
 
+// Asked for a logical size at the screen's ratio, the icon answers with the drawing that has
+// as many pixels as the screen, never an enlarged smaller one; painted, it shows the same.
 TEST_F(HighDpi, ProgramIconHasADrawingAtTheScreensResolution) {
-    const QPixmap icon = QGuiApplication::windowIcon().pixmap(QSize(32, 32), kScale);
-    EXPECT_EQ(icon.size(), QSize(32, 32) * kScale);
-    EXPECT_EQ(icon.devicePixelRatio(), kScale);
+    const struct {
+        int side;
+        const char* drawing;
+    } cases[] = {{16, ":/icon.png"}, {24, ":/icon-48.png"}, {32, ":/icon@2x.png"}};
+    const QIcon icon = QGuiApplication::windowIcon();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        const QSize logical(c.side, c.side);
+        // Premultiplied, as a pixmap holds it: a round trip rounds the faint edge pixels.
+        const QImage drawing = QImage(QString::fromLatin1(c.drawing))
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(drawing.size(), logical * kScale);
+
+        const QPixmap asked = icon.pixmap(logical, kScale);
+        EXPECT_EQ(asked.size(), logical * kScale);
+        EXPECT_EQ(asked.devicePixelRatio(), kScale);
+        EXPECT_EQ(asked.toImage().convertToFormat(drawing.format()), drawing);
+
+        QImage painted(logical * kScale, drawing.format());
+        painted.setDevicePixelRatio(kScale);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        icon.paint(&painter, QRect(QPoint(0, 0), logical));
+        painter.end();
+        painted.setDevicePixelRatio(1.0);
+        EXPECT_EQ(painted, drawing);
+    }
 }
 
 // ---- Desktop identity

@@ -22,10 +22,10 @@ version=$(sed -n 's/^project(HurjaPomppeli VERSION \([0-9.]*\).*/\1/p' "$source_
 
 # Information tags that stay, each explained in the README ("Install"), and nothing else:
 # lintian's fortify check cannot tell a program whose calls need no check from one built
-# without the flag; appstreamcli 0.16 predates <developer>, and the component's id is the
-# desktop entry's name, capitals included.
+# without the flag; the component's id is the desktop entry's name, capitals included; and
+# the metainfo names its developer twice (below, after the tools are found).
 lintian_allowed=("I: $binary: hardening-no-fortify-functions [usr/games/$binary]")
-appstream_allowed=("cid-contains-uppercase-letter" "unknown-tag developer")
+appstream_allowed=("cid-contains-uppercase-letter")
 
 failures=0
 fail() {
@@ -37,6 +37,17 @@ for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps readelf l
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 [ -n "$version" ] || { echo "no version in $source_dir/CMakeLists.txt" >&2; exit 1; }
+
+# The metainfo has <developer> for AppStream 1.0 and <developer_name> for 0.16, which knows no
+# other. Each version may remark on the one that it does not take, and only that: 0.16
+# (Debian 12) does not know <developer>, 1.0 (Debian 13) calls <developer_name> deprecated.
+appstream_major=$(appstreamcli --version | sed -n 's/.*[Vv]ersion: *\([0-9][0-9]*\)\..*/\1/p' | head -n 1)
+[ -n "$appstream_major" ] || { echo "appstreamcli --version names no version" >&2; exit 1; }
+if [ "$appstream_major" -ge 1 ]; then
+    appstream_allowed+=("developer-name-tag-deprecated")
+else
+    appstream_allowed+=("unknown-tag developer")
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -252,7 +252,7 @@ TEST_F(MainWindow, ShortcutsClickTheirButtons) {
     TfrmPomppeli* f = frmPomppeli;
     f->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(ActivateWindow(f));
     std::map<TButton*, int> clicks;
     for (TButton* button : {f->btnHelp, f->btnUusiPeli, f->btnCustomPeli, f->btnUlos}) {
         button->OnClick = [&clicks, button](TObject*) { ++clicks[button]; };

@@ -715,7 +715,7 @@ TEST_F(ImageFixture, OnKeyFocusRunsWhenTabBringsTheFocusOnly) {
     int entered = 0;
     image->OnKeyFocus = [&](TObject*) { ++entered; };
     SetTabOrder({form.button, image});
-    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(ActivateWindow(&form));
     form.button->setFocus();
     QTest::keyClick(form.button, Qt::Key_Tab);
     EXPECT_TRUE(image->hasFocus());
@@ -770,7 +770,7 @@ TEST(ScrollBar, TheFocusedBarIsMarkedAndNoBarHasAContextMenu) {
     auto* bar = new TScrollBar(&form, {10, 60, 200, 16}, 0, 600, 1, 30);
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(ActivateWindow(&form));
     form.button->setFocus();
     const QImage plain = bar->grab().toImage();
     bar->setFocus();

@@ -483,7 +483,7 @@ protected:
 // Tab goes from the last button to the board, which shows its cursor; the arrows move it and
 // stop at the edges; the frame lies over the picture and never in it.
 TEST_F(KeyboardPlay, TabReachesTheBoardAndTheArrowsMoveTheCursor) {
-    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(ActivateWindow(f));
     f->btnAsetus->setFocus();
     QTest::keyClick(f->btnAsetus, Qt::Key_Tab);
     ASSERT_TRUE(f->imLauta->hasFocus()) << "the board comes after the six buttons";

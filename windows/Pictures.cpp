@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 #include <QtEndian>
+#include <QVersionNumber>
 
 namespace {
 
@@ -84,22 +86,12 @@ class ProgramIconEngine : public QIconEngine {
 public:
     ProgramIconEngine() : read_(std::make_shared<QHash<QString, QPixmap>>()) {}
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return scaledPixmap(size, mode, state, 1.0);
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        return InDevicePixels(size, mode, 1.0);
     }
 
-    // `size` is in device pixels already.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
-        if (size.isEmpty())
-            return {};
-        QPixmap picture = Read(DrawingFor(size, scale));
-        if (picture.width() > size.width() || picture.height() > size.height())
-            picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (mode == QIcon::Normal)
-            return picture;
-        QStyleOption option;
-        option.palette = QGuiApplication::palette();
-        return QApplication::style()->generatedIconPixmap(mode, picture, &option);
+        return InDevicePixels(QtAsksInLogicalPixels() ? size * scale : size, mode, scale);
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
@@ -110,11 +102,9 @@ public:
         return drawn;
     }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QPixmap picture = scaledPixmap(rect.size() * scale, mode, state, scale);
-        painter->drawPixmap(rect, picture);
+        painter->drawPixmap(rect, InDevicePixels(rect.size() * scale, mode, scale));
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
@@ -139,6 +129,27 @@ private:
     static constexpr Drawing kSharp32 = {64, "icon@2x"};
 
     ProgramIconEngine(const ProgramIconEngine& other) : QIconEngine(other), read_(other.read_) {}
+
+    // The size that QIcon hands to scaledPixmap() is in device pixels up to Qt 6.7 and in
+    // logical pixels from Qt 6.8 on. What counts is the Qt that the program runs with.
+    static bool QtAsksInLogicalPixels() {
+        static const bool logical = QLibraryInfo::version() >= QVersionNumber(6, 8);
+        return logical;
+    }
+
+    // The picture for `size` device pixels on a screen scaled by `scale`.
+    QPixmap InDevicePixels(const QSize& size, QIcon::Mode mode, qreal scale) {
+        if (size.isEmpty())
+            return {};
+        QPixmap picture = Read(DrawingFor(size, scale));
+        if (picture.width() > size.width() || picture.height() > size.height())
+            picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Normal)
+            return picture;
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, picture, &option);
+    }
 
     // The smallest drawing that covers `size`, or the largest one.
     static Drawing DrawingFor(const QSize& size, qreal scale) {

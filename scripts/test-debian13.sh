@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs the whole test suite (scripts/test.sh) on a fresh Debian 13 ("trixie") inside a chroot,
+# as root. Makes the chroot with debootstrap the first time, from the Debian archive that this
+# machine's apt already uses, and reuses it afterwards. Each run copies a clean copy of the
+# repository's committed tree (git archive HEAD) into the chroot, so uncommitted changes and
+# this machine's build folders are not part of the test.
+#
+#   scripts/test-debian13.sh [chroot folder]     default /var/tmp/hurjapomppeli-trixie
+#
+# Needs root, debootstrap and about 3 GB of disk. The chroot stays for the next run; delete
+# the folder to start again from nothing.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+CHROOT="$(realpath -m "${1:-/var/tmp/hurjapomppeli-trixie}")"
+SUITE=trixie
+READY_MARK="$CHROOT/.hurjapomppeli-chroot-ready"
+TREE_IN_CHROOT=/root/hurjapomppeli
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "test-debian13.sh: run as root (debootstrap, chroot and mount need it)" >&2
+    exit 1
+fi
+
+# The first deb.debian.org-style archive in this machine's apt sources (deb822 or one-line).
+machine_mirror() {
+    local mirror=""
+    if [ -r /etc/apt/sources.list.d/debian.sources ]; then
+        mirror="$(awk '/^URIs:/ && $2 !~ /security/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)"
+    fi
+    if [ -z "$mirror" ] && [ -r /etc/apt/sources.list ]; then
+        mirror="$(awk '/^deb / && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /^https?:/) {print $i; exit}}' /etc/apt/sources.list)"
+    fi
+    echo "${mirror:-http://deb.debian.org/debian}"
+}
+
+make_chroot() {
+    if [ -e "$READY_MARK" ]; then
+        echo "Reusing the Debian 13 chroot in $CHROOT"
+        return
+    fi
+    if [ -d "$CHROOT" ] && [ -n "$(ls -A "$CHROOT")" ]; then
+        echo "test-debian13.sh: $CHROOT is there but was not finished; remove it and run again" >&2
+        exit 1
+    fi
+    command -v debootstrap >/dev/null || {
+        echo "Installing debootstrap"
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
+    }
+    local mirror
+    mirror="$(machine_mirror)"
+    echo "Making a Debian 13 chroot in $CHROOT from $mirror"
+    mkdir -p "$CHROOT"
+    debootstrap --variant=minbase "$SUITE" "$CHROOT" "$mirror"
+    # Packages installed in the chroot must not start services on this machine.
+    printf '#!/bin/sh\nexit 101\n' >"$CHROOT/usr/sbin/policy-rc.d"
+    chmod 755 "$CHROOT/usr/sbin/policy-rc.d"
+    touch "$READY_MARK"
+}
+
+MOUNTED=()
+mount_in_chroot() { # mount arguments... target-inside-chroot
+    local target="$CHROOT${*: -1}"
+    mkdir -p "$target"
+    # One left over by a run that was killed outright is used as it is.
+    mountpoint -q "$target" && return
+    mount "${@:1:$#-1}" "$target"
+    MOUNTED+=("$target")
+}
+
+unmount_all() {
+    local i
+    for ((i = ${#MOUNTED[@]} - 1; i >= 0; i--)); do
+        umount "${MOUNTED[i]}" 2>/dev/null || umount -l "${MOUNTED[i]}" || true
+    done
+    MOUNTED=()
+}
+
+make_chroot
+trap unmount_all EXIT
+trap 'exit 130' INT TERM HUP
+
+mount_in_chroot -t proc proc /proc
+mount_in_chroot --bind /sys /sys
+mount -o remount,bind,ro "$CHROOT/sys" || true
+mount_in_chroot --bind /dev /dev
+mount_in_chroot --bind /dev/pts /dev/pts
+mount_in_chroot -t tmpfs -o mode=1777 tmpfs /dev/shm
+cp -L /etc/resolv.conf "$CHROOT/etc/resolv.conf" 2>/dev/null || true
+
+echo "Copying the committed tree ($(git -C "$ROOT" rev-parse --short HEAD)) to $TREE_IN_CHROOT"
+rm -rf "${CHROOT:?}$TREE_IN_CHROOT"
+mkdir -p "$CHROOT$TREE_IN_CHROOT"
+git -C "$ROOT" archive --format=tar HEAD | tar -x -C "$CHROOT$TREE_IN_CHROOT"
+
+in_chroot() {
+    chroot "$CHROOT" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        DEBIAN_FRONTEND=noninteractive CMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+}
+
+# The test builds everything twice from a fresh copy; ccache, kept in the chroot, makes the
+# next run's compiles quick. It is this script's own helper, not one the game needs.
+if ! in_chroot sh -c 'command -v ccache' >/dev/null; then
+    in_chroot apt-get update -qq
+    in_chroot apt-get install -y -qq --no-install-recommends ccache
+fi
+
+echo "Running scripts/test.sh in Debian $(cat "$CHROOT/etc/debian_version")"
+in_chroot bash "$TREE_IN_CHROOT/scripts/test.sh"
+echo "test-debian13.sh: every test passed on Debian 13"
