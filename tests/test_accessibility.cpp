@@ -119,7 +119,7 @@ TEST(PlatformEvents, APictureGivenAGridIsATableOfCells) {
     EXPECT_EQ(cell->rect(), where);
     EXPECT_EQ(table->childAt(where.center().x(), where.center().y()), cell);
 
-    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(ActivateWindow(&form));
     form.button->setFocus();
     EXPECT_FALSE(cell->state().focused);
     EXPECT_EQ(table->focusChild(), nullptr) << "the picture has no focus";
@@ -176,7 +176,7 @@ protected:
         f = frmPomppeli;
         f->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(ActivateWindow(f));
     }
 
     QAccessibleInterface* Board() const {
