@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -195,13 +196,6 @@ FileContent ReadScoreFile(const std::string& path) {
     }
     ::close(fd);
     return content;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    FileContent content = ReadScoreFile(path);
-    if (content.status != ReadStatus::Read)
-        return std::nullopt;
-    return std::move(content.bytes);
 }
 
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, mode_t newFileMode) {

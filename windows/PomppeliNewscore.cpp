@@ -61,15 +61,14 @@ void TfrmNewscore::Paivita(TObject*) {
 }
 
 void TfrmNewscore::NaytaTulos() {
-    frmNewscore->lblScore->SetCaption(QStringLiteral("Tulos: ") +
-                                      QString::number(frmPomppeli->EnnatysPisteet));
-    frmNewscore->lblSija->SetCaption(QStringLiteral("Sija: ") + QString::number(frmPomppeli->Sija));
+    lblScore->SetCaption(QStringLiteral("Tulos: ") + QString::number(frmPomppeli->EnnatysPisteet));
+    lblSija->SetCaption(QStringLiteral("Sija: ") + QString::number(frmPomppeli->Sija));
 }
 
 void TfrmNewscore::btnOkClick(TObject*) {
     TfrmPomppeli& paa = *frmPomppeli;
     score::ScoreTable taulukko = paa.Taulukko();
-    ennatys::Lisaa(taulukko, paa.Sija, cp1252::Encode(frmNewscore->edNimi->text()),
+    ennatys::Lisaa(taulukko, paa.Sija, Cp1252Bytes(frmNewscore->edNimi->text()),
                    paa.EnnatysPisteet);
     paa.AsetaTaulukko(taulukko);
     paa.TallentamattomatRivit.push_back({taulukko.names[paa.Sija], taulukko.scores[paa.Sija]});

@@ -64,7 +64,7 @@ void TfrmHighscore::KerroRivit() {
             paa.ParhaatNimet[i] ? score::NameText(*paa.ParhaatNimet[i]) : QString();
         rivit << nimi + QStringLiteral(", ") + QString::number(paa.ParhaatPisteet[i]);
     }
-    SetAccessibleValue(frmHighscore->pbNimilista, rivit.join(QLatin1Char('\n')));
+    SetAccessibleValue(pbNimilista, rivit.join(QLatin1Char('\n')));
 }
 
 void TfrmHighscore::btnOkClick(TObject*) {
