@@ -17,9 +17,9 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QTest>
 
