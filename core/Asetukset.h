@@ -5,28 +5,11 @@
 // here.
 #pragma once
 
+#include "core/ScoreCodec.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
-
-namespace score {
-
-struct GameSettings { // the four single-game settings
-    std::int32_t AikarajaPaalla = 0;
-    std::int32_t Aikaraja = 0;
-    std::int32_t AikarajanBonus = 0;
-    std::int32_t Taso = 0;
-};
-
-constexpr bool operator==(const GameSettings& a, const GameSettings& b) {
-    return a.AikarajaPaalla == b.AikarajaPaalla && a.Aikaraja == b.Aikaraja &&
-           a.AikarajanBonus == b.AikarajanBonus && a.Taso == b.Taso;
-}
-constexpr bool operator!=(const GameSettings& a, const GameSettings& b) {
-    return !(a == b);
-}
-
-} // namespace score
 
 namespace asetukset {
 

@@ -23,11 +23,15 @@ void KirjoitaNimi(std::string_view nimi, score::NameBuffer& puskuri) {
     puskuri[pituus] = 0;
 }
 
-void Lisaa(score::ScoreTable& taulukko, int sija, std::string_view nimi, std::int32_t tulos) {
+void SiirraAlas(score::ScoreTable& taulukko, int sija) {
     for (int i = score::kRows - 1; i > sija; --i) {
         taulukko.names[i] = taulukko.names[i - 1];
         taulukko.scores[i] = taulukko.scores[i - 1];
     }
+}
+
+void Lisaa(score::ScoreTable& taulukko, int sija, std::string_view nimi, std::int32_t tulos) {
+    SiirraAlas(taulukko, sija);
     KirjoitaNimi(nimi, taulukko.names[sija]);
     taulukko.scores[sija] = tulos;
 }

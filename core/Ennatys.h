@@ -20,8 +20,12 @@ int Sija(const std::array<std::int32_t, score::kRows>& pisteet, std::int32_t tul
 // bytes behind the zero byte keep what they held.
 void KirjoitaNimi(std::string_view nimi, score::NameBuffer& puskuri);
 
-// Enters a result at row `sija` (0 ... 9): the rows from there on move down one, the tenth
-// drops out, and the row takes the name and the score. The name's buffer is the one that
+// Makes room at row `sija` (0 ... 9): the rows from there on move down one and the tenth
+// drops out. Row `sija` keeps what it held until it is written.
+void SiirraAlas(score::ScoreTable& taulukko, int sija);
+
+// Enters a result at row `sija` (0 ... 9): SiirraAlas, and the row takes the name and the
+// score. The name's buffer is the one that
 // stood at that row, so the bytes behind its zero byte are those of the row before.
 void Lisaa(score::ScoreTable& taulukko, int sija, std::string_view nimi, std::int32_t tulos);
 

@@ -79,8 +79,8 @@ void Napauta(Ruudukko& ruudut, int x, int y, Piirto& piirto) {
     });
 }
 
-// Runs after every tap, so it stops at the first answer: one non-empty tile and one legal tap
-// settle it.
+// Runs after every tap: it looks at all 144 tiles for one that is not empty, then stops at the
+// first legal tap it finds.
 Tilanne Laske(const Ruudukko& ruudut) {
     bool tyhja = true;
     for (const auto& sarake : ruudut)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/ScoreCodec.h"
 
+#include "core/Asetukset.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <optional>

@@ -8,8 +8,6 @@
 // The keys, their order and the defaults are in asetukset::kAsetukset.
 #pragma once
 
-#include "core/Asetukset.h"
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -31,6 +29,23 @@ struct ScoreTable {
 
 bool operator==(const ScoreTable& a, const ScoreTable& b);
 bool operator!=(const ScoreTable& a, const ScoreTable& b);
+
+// The four single-game settings, the file's last four lines (asetukset::kAsetukset has each
+// one's key, defaults and range).
+struct GameSettings {
+    std::int32_t AikarajaPaalla = 0;
+    std::int32_t Aikaraja = 0;
+    std::int32_t AikarajanBonus = 0;
+    std::int32_t Taso = 0;
+};
+
+constexpr bool operator==(const GameSettings& a, const GameSettings& b) {
+    return a.AikarajaPaalla == b.AikarajaPaalla && a.Aikaraja == b.Aikaraja &&
+           a.AikarajanBonus == b.AikarajanBonus && a.Taso == b.Taso;
+}
+constexpr bool operator!=(const GameSettings& a, const GameSettings& b) {
+    return !(a == b);
+}
 
 // The scramble. Name byte j of row r is stored as
 //   (byte + kNameBase + r * kNameRowStep + j * kNamePositionStep) mod 256.

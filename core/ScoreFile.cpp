@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -261,13 +262,6 @@ FileContent ReadScoreFile(const std::string& path) {
     }
     ::close(fd);
     return content;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    FileContent content = ReadScoreFile(path);
-    if (content.status != ReadStatus::Read)
-        return std::nullopt;
-    return std::move(content.bytes);
 }
 
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, mode_t newFileMode) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -36,9 +35,6 @@ struct FileContent {
 // regular file (fstat) and reads at most kMaxFileBytes of it. A file that exists but is not
 // read whole (no permission, not a regular file, too large, a read error) is Unreadable.
 FileContent ReadScoreFile(const std::string& path);
-
-// The bytes of ReadScoreFile when it read the file, otherwise nullopt.
-std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // The system calls that a save goes through, each with the contract of its POSIX namesake.
 // The default passes straight to the system; tests override single calls to make a save fail

@@ -11,10 +11,7 @@ void LisaaRivi(score::ScoreTable& taulukko, const Rivi& rivi) {
     const int sija = ennatys::Sija(taulukko.scores, rivi.pisteet);
     if (sija == ennatys::EiSijaa)
         return;
-    for (int i = score::kRows - 1; i > sija; --i) {
-        taulukko.names[i] = taulukko.names[i - 1];
-        taulukko.scores[i] = taulukko.scores[i - 1];
-    }
+    ennatys::SiirraAlas(taulukko, sija);
     taulukko.names[sija] = rivi.nimi;
     taulukko.scores[sija] = rivi.pisteet;
 }

@@ -13,6 +13,7 @@
 //     what the C library's own sscanf reads with the same formats, one after the other, each
 //     starting where the previous one stopped. A parse that only agrees with itself, such as
 //     a %i that wraps, fails here.
+#include "core/Asetukset.h"
 #include "core/ScoreCodec.h"
 
 #include <algorithm>

@@ -32,7 +32,7 @@ if(POMPPELI_HARDENING)
         if(flag MATCHES "^-D_FORTIFY_SOURCE")
             # Fortified functions need an optimised build, and under AddressSanitizer they
             # would hide the calls that its own checks intercept.
-            if(NOT POMPPELI_SANITIZE)
+            if(NOT POMPPELI_SANITIZE AND NOT POMPPELI_FUZZ)
                 add_compile_options($<$<NOT:$<CONFIG:Debug>>:${flag}>)
             endif()
         else()

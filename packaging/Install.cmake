@@ -14,9 +14,11 @@ set(POMPPELI_ICON_SIZES 16 24 32 48 64 128 256)
 # The day on which the version that project() names was released.
 set(POMPPELI_RELEASE_DATE 2026-12-16)
 
-set(POMPPELI_HOMEPAGE_URL "https://hurjapomppeli.fi/"
-    CACHE STRING "The game's home page, for the package and the metainfo")
-set(POMPPELI_SCREENSHOT_URL "https://hurjapomppeli.fi/screenshots/main-window.png"
+# The project has no address of its own: the package, the metainfo and the manual pages name
+# a home page or a screenshot only when the builder gives one.
+set(POMPPELI_HOMEPAGE_URL ""
+    CACHE STRING "The game's home page, for the package, the metainfo and the manual pages")
+set(POMPPELI_SCREENSHOT_URL ""
     CACHE STRING "Where packaging/screenshots/main-window.png is served, for the metainfo")
 set(POMPPELI_PACKAGE_CONTACT "HurjaPomppeli <hurjapomppeli@hurjapomppeli.fi>"
     CACHE STRING "Maintainer of the Debian package: name and e-mail address")
@@ -30,13 +32,43 @@ execute_process(COMMAND date -u -R -d "${POMPPELI_RELEASE_DATE} 12:00 UTC"
                 OUTPUT_VARIABLE POMPPELI_RELEASE_DATE_RFC2822
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/${POMPPELI_APP_ID}.metainfo.xml.in
-               ${POMPPELI_GENERATED}/${POMPPELI_APP_ID}.metainfo.xml @ONLY)
+# Configures a template as configure_file(... @ONLY) does. The lines between "#if NAME" and
+# "#endif", each marker on a line of its own, are kept only when the variable NAME is not
+# empty; the markers themselves are dropped.
+function(pomppeli_configure template output)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
+    file(READ ${template} rest)
+    set(text "")
+    while("\n${rest}" MATCHES "\n#if ([A-Za-z_]+)\n")
+        set(name ${CMAKE_MATCH_1})
+        string(FIND "\n${rest}" "\n#if ${name}\n" begin)
+        string(SUBSTRING "${rest}" 0 ${begin} before)
+        string(LENGTH "#if ${name}\n" marker)
+        math(EXPR inside "${begin} + ${marker}")
+        string(SUBSTRING "${rest}" ${inside} -1 rest)
+        string(FIND "\n${rest}" "\n#endif\n" end)
+        if(end EQUAL -1)
+            message(FATAL_ERROR "${template}: \"#if ${name}\" without \"#endif\"")
+        endif()
+        string(SUBSTRING "${rest}" 0 ${end} block)
+        math(EXPR after "${end} + 7")
+        string(SUBSTRING "${rest}" ${after} -1 rest)
+        string(APPEND text "${before}")
+        if(NOT "${${name}}" STREQUAL "")
+            string(APPEND text "${block}")
+        endif()
+    endwhile()
+    string(APPEND text "${rest}")
+    file(CONFIGURE OUTPUT ${output} CONTENT "${text}" @ONLY)
+endfunction()
+
+pomppeli_configure(${CMAKE_CURRENT_LIST_DIR}/${POMPPELI_APP_ID}.metainfo.xml.in
+                   ${POMPPELI_GENERATED}/${POMPPELI_APP_ID}.metainfo.xml)
 
 # Debian wants manual pages and changelogs compressed, without a time stamp in the header so
 # that the package is the same at every build.
 function(pomppeli_configure_compressed template output)
-    configure_file(${template} ${output} @ONLY)
+    pomppeli_configure(${template} ${output})
     execute_process(COMMAND gzip -9 -n -k -f ${output} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 pomppeli_configure_compressed(${CMAKE_CURRENT_LIST_DIR}/hurjapomppeli.6.in

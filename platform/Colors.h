@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 
 // Colours as 24-bit values with blue in the high byte and red in the low one, the way the
 // window designs give them.
@@ -16,8 +15,3 @@ constexpr int clRed = 255;
 
 // The system's window-text colour.
 QColor WindowTextColor();
-
-// A font given by its character height in pixels (the em height, without leading). It names
-// the designed face; where that face is not installed, a stand-in of about its widths is named
-// first (see families()).
-QFont DesignFont(const char* family, int characterHeight, bool bold = false);

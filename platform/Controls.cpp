@@ -125,11 +125,6 @@ void TLabel::SetFontColor(const QColor& color) {
     AutoSize();
 }
 
-void TLabel::SetFont(const QFont& font) {
-    QWidget::setFont(font);
-    AutoSize();
-}
-
 void TLabel::AutoSize() {
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(caption_), metrics.height());

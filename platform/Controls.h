@@ -47,7 +47,6 @@ public:
     void SetCaption(const QString& caption);
     QColor FontColor() const { return fontColor_; }
     void SetFontColor(const QColor& color);
-    void SetFont(const QFont& font);
     // Sizes the label to its text now, keeping its left edge.
     void AutoSize();
 
@@ -82,16 +81,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Pictures of one size, drawn by index. They are added one by one, or produced by a
-// function when any of them is first needed.
+// Pictures of one size, drawn by index, produced by a function when any of them is first
+// needed.
 class TImageList : public QObject {
 public:
-    explicit TImageList(QObject* parent) : QObject(parent) {}
     TImageList(QObject* parent, std::function<std::vector<QImage>()> produce)
         : QObject(parent), produce_(std::move(produce)) {}
-    void Add(const QImage& image) { Images().push_back(image); }
     int Count() const { return static_cast<int>(Images().size()); }
-    const QImage& Image(int index) const { return Images().at(index); }
     void Draw(QImage& canvas, int x, int y, int index) const;
 
 private:

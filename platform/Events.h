@@ -15,7 +15,8 @@ void CallHandler(const std::function<void()>& handler);
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+// What becomes of a closed window: it is hidden (the main window's close ends the program).
+enum class TCloseAction { caHide };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "windows/HurjaPomppeli.h"
 
+#include <csignal>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -112,6 +113,18 @@ WindowSet::~WindowSet() {
 
 TApplication& TheApplication() {
     return *Application;
+}
+
+std::string SignalTestName(const testing::TestParamInfo<int>& info) {
+    switch (info.param) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    }
+    return "signal" + std::to_string(info.param);
 }
 
 void ProcessEvents() {

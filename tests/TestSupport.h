@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QMessageBox>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <string>
 #include <vector>
 
 class TApplication;
@@ -99,6 +101,9 @@ public:
 };
 
 TApplication& TheApplication();
+
+// The name of a test run once per signal: "SIGTERM", "SIGINT" or "SIGHUP".
+std::string SignalTestName(const testing::TestParamInfo<int>& info);
 
 // Lets the event loop run until nothing is pending.
 void ProcessEvents();

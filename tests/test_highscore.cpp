@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The top ten: ranking a finished series, the name entry window and the list window.
+#include "FileBytes.h"
 #include "TestSupport.h"
 
 #include "core/Cp1252.h"
+#include "core/Ennatys.h"
 #include "core/ScoreFile.h"
 #include "platform/Colors.h"
 #include "windows/frmScores.h"
@@ -375,7 +377,7 @@ TEST_F(TopTen, ANameWithFinnishLettersComesBackFromTheScoreFile) {
     TCloseAction action = TCloseAction::caHide;
     main().Tallenna(frmPomppeli, action);
 
-    const auto bytes = score::ReadWholeFile(directory_.scoreFile().toStdString());
+    const auto bytes = ReadWholeFile(directory_.scoreFile().toStdString());
     ASSERT_TRUE(bytes);
     score::ScoreTable table;
     score::GameSettings settings;
@@ -693,14 +695,14 @@ TEST(Cp1252, MapsItsOwnCharactersAndReplacesWhatItCannotHold) {
 
 TEST(Cp1252, EncodesOneByteForEachCharacterTheReaderSees) {
     // A combining mark joins its letter; a character outside the 16-bit range is one "?".
-    EXPECT_EQ(cp1252::Encode(QStringLiteral("A\u0308ij\u00E4")), "\xC4ij\xE4");
-    EXPECT_EQ(cp1252::Encode(QString::fromUcs4(U"x\U0001F600y")), "x?y");
-    EXPECT_EQ(cp1252::Decode("\xC4ij\xE4 \x80\x81"), QStringLiteral("Äijä €\uFFFD"));
+    EXPECT_EQ(Cp1252Bytes(QStringLiteral("A\u0308ij\u00E4")), "\xC4ij\xE4");
+    EXPECT_EQ(Cp1252Bytes(QString::fromUcs4(U"x\U0001F600y")), "x?y");
+    EXPECT_EQ(Cp1252Text("\xC4ij\xE4 \x80\x81"), QStringLiteral("Äijä €\uFFFD"));
 }
 
-TEST(Cp1252, StoreNameCutsAtNineteenBytesAfterConversion) {
+TEST(Cp1252, ANameIsCutAtNineteenBytesAfterConversion) {
     NameBuffer buffer = Buffer("", 0x77);
-    score::StoreName(QString(25, QChar(0x20AC)), buffer);
+    ennatys::KirjoitaNimi(Cp1252Bytes(QString(25, QChar(0x20AC))), buffer);
     EXPECT_EQ(NameBytes(buffer), std::string(19, '\x80'));
     EXPECT_EQ(buffer[19], 0);
     buffer.fill(0x31);

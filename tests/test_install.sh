@@ -19,6 +19,10 @@ app_id=fi.hurjapomppeli.HurjaPomppeli
 binary=hurjapomppeli
 icon_sizes=(16 24 32 48 64 128 256)
 version=$(sed -n 's/^project(HurjaPomppeli VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+# The addresses that the builder gave, if any (empty by default): only those may be shipped.
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+homepage=$(cache_value POMPPELI_HOMEPAGE_URL)
+screenshot=$(cache_value POMPPELI_SCREENSHOT_URL)
 
 # Information tags that stay, each explained in the README ("Install"), and nothing else:
 # lintian's fortify check cannot tell a program whose calls need no check from one built
@@ -151,8 +155,18 @@ check_metainfo() { # ROOT (the tree that holds usr/ or the prefix's share/)
     [ -z "$remarks" ] || fail "appstreamcli --pedantic remarks on the metainfo under $1:"$'\n'"$remarks"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $app_id.desktop"
-    grep -q "<screenshot type=\"default\">" "$metainfo" && grep -q "<caption>" "$metainfo" ||
-        fail "the metainfo has no described screenshot"
+    if [ -n "$screenshot" ]; then
+        grep -q "<image>$screenshot</image>" "$metainfo" && grep -q "<caption>" "$metainfo" ||
+            fail "the metainfo has no described screenshot at $screenshot"
+    else
+        ! grep -q "<screenshot" "$metainfo" || fail "the metainfo names a screenshot that no one serves"
+    fi
+    if [ -n "$homepage" ]; then
+        grep -q "<url type=\"homepage\">$homepage</url>" "$metainfo" ||
+            fail "the metainfo does not name the home page $homepage"
+    else
+        ! grep -q "<url" "$metainfo" || fail "the metainfo names an address that the builder did not give"
+    fi
     grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
         fail "the metainfo's releases do not name $version with its date"
     grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metainfo names no project licence MIT"
@@ -173,6 +187,11 @@ check_manual_page() { # PAGE SECTION-TITLES...
     done
     grep -q 'XDG_DATA_HOME/hurjapomppeli/Pomppeli.scr' "$scratch/man.txt" ||
         fail "$page does not say where the score file is kept"
+    if [ -n "$homepage" ]; then
+        grep -qF "$homepage" "$scratch/man.txt" || fail "$page does not name the home page $homepage"
+    else
+        ! grep -q 'https\?://' "$scratch/man.txt" || fail "$page names an address that the builder did not give"
+    fi
 }
 
 check_manual_pages() { # PREFIX: in English and in Finnish
@@ -198,11 +217,11 @@ check_documents() { # PREFIX
         fail "the MIT text of the copyright file differs from LICENSE"
 }
 
-# The version box's text, as the program holds it: UTF-16, as Qt keeps its string literals.
+# The version that the version box shows after the title, as the program holds it: a string
+# of its own (kVersio, which the build makes from project()).
 check_version_box() { # PROGRAM
-    local text="Hehkuvainen HurjaPomppeli -peli $version" pattern
-    pattern=$(printf '%s' "$text" | od -An -tx1 -v | tr -d ' \n' | sed 's/../\\x&\\x00/g')
-    LC_ALL=C grep -q -a -P "$pattern" "$1" || fail "$1 does not show '$text' in its version box"
+    LC_ALL=C grep -q -a -P "(?<![0-9.])\\Q$version\\E\\x00" "$1" ||
+        fail "$1 does not hold the version $version for its version box"
 }
 
 # The Debian package of every shared library that a program needs by name.
@@ -251,6 +270,7 @@ field() { dpkg-deb -f "$package" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Homepage)" = "$homepage" ] || fail "Homepage is '$(field Homepage)', not '$homepage'"
 long_lines=$(field Description | awk 'length($0) >= 80')
 [ -z "$long_lines" ] || fail "description lines of 80 columns or more: $long_lines"
 depends=$(field Depends)

@@ -9,6 +9,8 @@
 #include "windows/PomppeliHelp.h"
 #include "windows/PomppeliMain.h"
 #include "windows/PomppeliNewscore.h"
+#include "windows/Tyyli.h"
+#include "windows/Versio.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
@@ -16,6 +18,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QTest>
 
@@ -402,7 +406,9 @@ TEST_F(MainWindow, VersionBoxOpensOnALeftClickOfTheIconOnly) {
     // The box speaks in the windows' font, not in the smaller one of the toolkit.
     EXPECT_EQ(boxFont.family(), frmPomppeli->font().family());
     EXPECT_EQ(boxFont.pixelSize(), frmPomppeli->font().pixelSize());
-    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Hehkuvainen HurjaPomppeli -peli 1.0")));
+    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Hehkuvainen HurjaPomppeli -peli ") +
+                                          QString::fromUtf8(kVersio) + QChar('\n')))
+        << boxes.texts[0].toStdString();
     EXPECT_EQ(boxes.titles[0], QStringLiteral("Hehkuvainen HurjaPomppeli -peli"));
 }
 
@@ -433,4 +439,30 @@ TEST_F(MainWindow, TheCloseBoxTakesTheSamePath) {
     QTimer::singleShot(0, [] { frmPomppeli->close(); });
     EXPECT_EQ(TheApplication().exec(), 0);
     EXPECT_TRUE(QFile::exists(scratch.scoreFile()));
+}
+
+// The faces that the designs name are seldom installed; the stand-in asked for first must be
+// the very face that the font system would have substituted.
+TEST(DesignFont, NamesTheDesignedFaceAndAsksFirstForTheInstalledStandIn) {
+    const struct {
+        const char* family;
+        QStringList substitutedFrom; // a request that leaves the choice to the font system
+    } cases[] = {
+        {"MS Sans Serif", {"MS Sans Serif", "Liberation Sans", "Arial"}},
+        {"Times New Roman", {"Times New Roman"}},
+    };
+    const QStringList installed = QFontDatabase::families();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const QFont font = DesignFont(c.family, 19, true);
+        EXPECT_TRUE(font.families().contains(QString::fromLatin1(c.family)));
+        EXPECT_TRUE(installed.contains(font.families().first(), Qt::CaseInsensitive) ||
+                    font.families() == QStringList{QString::fromLatin1(c.family)});
+        QFont substituted = font;
+        substituted.setFamilies(c.substitutedFrom);
+        substituted.setStyleStrategy(QFont::PreferDefault);
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(substituted).family());
+        EXPECT_EQ(QFontInfo(font).pixelSize(), 19);
+        EXPECT_TRUE(QFontInfo(font).bold());
+    }
 }

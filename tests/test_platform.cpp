@@ -34,11 +34,17 @@ namespace {
 constexpr int kTestBackground = 12298922; // (170, 170, 187)
 constexpr int kTestPanel = 12294553;      // (153, 153, 187)
 
+QFont PixelFont(const char* family, int pixelSize) {
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 class TestForm : public TForm {
 public:
     void BuildLayout() override {
         SetDesignBounds(100, 50, 300, 200);
-        SetDesign(QStringLiteral("Testi"), kTestBackground, DesignFont("MS Sans Serif", 11));
+        SetDesign(QStringLiteral("Testi"), kTestBackground, PixelFont("MS Sans Serif", 11));
         button = new TButton(this, {10, 10, 80, 30}, QStringLiteral("Nappi"));
     }
     TButton* button = nullptr;
@@ -115,7 +121,7 @@ class RecordingForm : public TForm {
 public:
     void BuildLayout() override {
         events.push_back("build");
-        SetDesign(QStringLiteral("Kirjaava"), kTestBackground, DesignFont("MS Sans Serif", 11));
+        SetDesign(QStringLiteral("Kirjaava"), kTestBackground, PixelFont("MS Sans Serif", 11));
         button = new TButton(this, {10, 10, 80, 30}, QStringLiteral("Nappi"));
         auto* surface = new TPaintBox(this, {10, 50, 80, 30});
         surface->OnPaint = [this](TObject*) { ++paints; };
@@ -280,32 +286,6 @@ TEST_F(FormsBuiltWhenNeeded, NothingIsPreparedWhilePreparingIsOff) {
     TheApplication().SetPrepareWhenIdle(true);
 }
 
-// The faces that the designs name are seldom installed; the stand-in asked for first must be
-// the very face that the font system would have substituted.
-TEST(DesignFont, NamesTheDesignedFaceAndAsksFirstForTheInstalledStandIn) {
-    const struct {
-        const char* family;
-        QStringList substitutedFrom; // a request that leaves the choice to the font system
-    } cases[] = {
-        {"MS Sans Serif", {"MS Sans Serif", "Liberation Sans", "Arial"}},
-        {"Times New Roman", {"Times New Roman"}},
-    };
-    const QStringList installed = QFontDatabase::families();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.family);
-        const QFont font = DesignFont(c.family, 19, true);
-        EXPECT_TRUE(font.families().contains(QString::fromLatin1(c.family)));
-        EXPECT_TRUE(installed.contains(font.families().first(), Qt::CaseInsensitive) ||
-                    font.families() == QStringList{QString::fromLatin1(c.family)});
-        QFont substituted = font;
-        substituted.setFamilies(c.substitutedFrom);
-        substituted.setStyleStrategy(QFont::PreferDefault);
-        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(substituted).family());
-        EXPECT_EQ(QFontInfo(font).pixelSize(), 19);
-        EXPECT_TRUE(QFontInfo(font).bold());
-    }
-}
-
 TEST(ImageList, ProducesItsPicturesOnceWhenOneIsFirstNeeded) {
     int produced = 0;
     TImageList list(nullptr, [&] {
@@ -323,12 +303,10 @@ TEST(ImageList, ProducesItsPicturesOnceWhenOneIsFirstNeeded) {
     EXPECT_EQ(produced, 1);
     EXPECT_EQ(canvas.pixelColor(3, 1), QColor(Qt::blue));
     EXPECT_EQ(canvas.pixelColor(0, 0), QColor(Qt::white));
-    QImage green(2, 2, QImage::Format_RGB32);
-    green.fill(Qt::green);
-    list.Add(green);
-    EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.Image(0).pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_EQ(list.Image(2).pixelColor(0, 0), QColor(Qt::green));
+    list.Draw(canvas, 0, 0, 0);
+    EXPECT_EQ(canvas.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(canvas.pixelColor(3, 1), QColor(Qt::blue));
+    EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(produced, 1);
 }
 
@@ -402,7 +380,7 @@ TEST(Timer, EnablingAgainDoesNotRestartAndDisablingStopsAtOnce) {
 TEST(Label, KeepsItsDesignedSizeUntilItsTextOrFontChanges) {
     TestForm form;
     form.EnsureBuilt();
-    const QFont font = DesignFont("Times New Roman", 37);
+    const QFont font = PixelFont("Times New Roman", 37);
     TLabel label(&form, {136, 16, 73, 42}, QStringLiteral("0"), font, kTestPanel);
     EXPECT_EQ(label.geometry(), QRect(136, 16, 73, 42));
 
@@ -536,10 +514,11 @@ TEST_F(ImageFixture, WithoutALeftPressOnlyEventsOverThePictureAreReported) {
 }
 
 TEST_F(ImageFixture, DrawingIntoThePictureShowsAfterARefresh) {
-    TImageList tiles(nullptr);
-    QImage red(30, 30, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    tiles.Add(red);
+    TImageList tiles(nullptr, [] {
+        QImage red(30, 30, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        return std::vector<QImage>{red};
+    });
     tiles.Draw(image->Canvas(), 330, 330, 0);
     EXPECT_EQ(image->Picture().pixelColor(345, 345), QColor(Qt::red));
     EXPECT_EQ(image->Picture().pixelColor(329, 329), QColor(Qt::white));
@@ -821,7 +800,7 @@ TEST(Edit, TheFilterLeavesOutWhatItDoesNotTakeFromTypingAndPasting) {
 }
 
 TEST(MessageBox, TakesTheFontGivenAndItsButtonHasNoIcon) {
-    const QFont font = DesignFont("MS Sans Serif", 16);
+    const QFont font = PixelFont("MS Sans Serif", 16);
     SetMessageFont(font);
     MessageBoxCloser boxes;
     QFont seen;

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "core/Arpa.h"
+#include "windows/Pictures.h"
 #include "windows/PomppeliMain.h"
 #include "windows/PomppeliNewscore.h"
 
@@ -447,7 +448,7 @@ TEST_F(Play, ATapRepaintsTheBoardOnce) {
     EXPECT_EQ(counter.paints, 1);
     f->imLauta->removeEventFilter(&counter);
     const QImage shown = f->imLauta->grab().toImage();
-    EXPECT_EQ(shown.pixel(135, 165), f->ilKivet->Image(1).pixel(15, 15)) << "tile (4, 5) is 1";
+    EXPECT_EQ(shown.pixel(135, 165), TilePictures()[1].pixel(15, 15)) << "tile (4, 5) is 1";
 }
 
 TEST_F(Play, LevelZeroIsAnEmptyBoardThatNeverClears) {
@@ -458,7 +459,7 @@ TEST_F(Play, LevelZeroIsAnEmptyBoardThatNeverClears) {
         Tap(x, x);
     EXPECT_TRUE(boxes.texts.isEmpty());
     ExpectState(State::SingleGame);
-    const QImage emptyTile = f->ilKivet->Image(0);
+    const QImage emptyTile = TilePictures()[0];
     EXPECT_EQ(f->imLauta->Picture().pixel(15, 15), emptyTile.pixel(15, 15));
 }
 

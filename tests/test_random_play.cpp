@@ -18,10 +18,12 @@
 #include "platform/Colors.h"
 #include "windows/frmScores.h"
 #include "windows/Nimet.h"
+#include "windows/Pictures.h"
 #include "windows/PomppeliAsetus.h"
 #include "windows/PomppeliHelp.h"
 #include "windows/PomppeliMain.h"
 #include "windows/PomppeliNewscore.h"
+#include "windows/Versio.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -54,7 +56,8 @@ const QString kKeskeytaPeli = QStringLiteral("Keskeytä peli");
 const QString kOnnistuit = QStringLiteral("Onnistuit.");
 const QString kEiSiirtoja = QStringLiteral("Ei laillisia siirtoja jäljellä.");
 const QString kAikaLoppui = QStringLiteral("Hävisit, koska aika loppui.");
-const QString kVersio = QStringLiteral("Hehkuvainen HurjaPomppeli -peli 1.0");
+const QString kVersioLaatikko =
+    QStringLiteral("Hehkuvainen HurjaPomppeli -peli ") + QString::fromUtf8(kVersio);
 
 // The offscreen platform says, for every window that comes to the front, that it cannot raise
 // it; thousands of those lines would bury the report of a failure.
@@ -166,7 +169,7 @@ std::optional<std::string> Windows1252(const QString& text) {
 // The table after OK in the name window: rows from the rank down move one row lower, and the
 // rank's own buffer gets the name and a zero byte over its first bytes.
 std::optional<Snapshot> TableAfterNameEntry(const Snapshot& before) {
-    const auto bytes = Windows1252(before.typedName.left(score::kMaxNameLength));
+    const auto bytes = Windows1252(before.typedName.left(score::kNameBytes - 1));
     if (!bytes)
         return std::nullopt;
     Snapshot expected = before;
@@ -642,17 +645,19 @@ protected:
             EXPECT_EQ(f->PeliKaynnissa, text == kAikaLoppui ? 1 : 0)
                 << "no board is in play while \"" << text.toStdString() << "\" is open";
         } else {
-            EXPECT_TRUE(text.startsWith(kVersio)) << "unexpected message " << text.toStdString();
+            EXPECT_TRUE(text.startsWith(kVersioLaatikko))
+                << "unexpected message " << text.toStdString();
         }
     }
 
     void CheckTiles(const Snapshot& before, bool all) {
         const QImage& picture = f->imLauta->Picture();
+        static const std::vector<QImage> kKivet = TilePictures();
         for (int x = 0; x < lauta::Koko; ++x)
             for (int y = 0; y < lauta::Koko; ++y) {
                 if (!all && before.board[x][y] == f->Ruudut[x][y])
                     continue;
-                const QImage& tile = f->ilKivet->Image(f->Ruudut[x][y]);
+                const QImage& tile = kKivet.at(f->Ruudut[x][y]);
                 bool same = true;
                 for (int py = 0; py < lauta::RuudunKoko && same; ++py)
                     for (int px = 0; px < lauta::RuudunKoko && same; ++px)
@@ -1101,11 +1106,15 @@ TEST_F(RandomPlay, EveryRuleHoldsAfterEveryEvent) {
     for (const auto& [what, count] : reached_)
         std::cout << " " << what << " " << count << ";";
     std::cout << std::endl;
+    windows_.reset();
+    // What a run reaches is asked of full runs only: a replay of a failure, cut at its event,
+    // need not have reached everything.
+    if (total_ < kDefaultEvents)
+        return;
     EXPECT_GT(reached_["accepted taps"], total_ / 20) << "the run hardly played";
     EXPECT_GT(reached_["names entered"], 0) << "the run never reached the top ten";
     EXPECT_GT(reached_["names entered by keys"], 0);
     EXPECT_GT(reached_["taps by keys"], 0);
     EXPECT_GT(reached_["first press after a message"], 0);
     EXPECT_GT(reached_["ties ranked above the tenth row"], 0);
-    windows_.reset();
 }

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
+#include "core/Asetukset.h"
 #include "core/ScoreCodec.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <iterator>
-#include <string_view>
-
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace score;

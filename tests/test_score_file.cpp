@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "FileBytes.h"
+
 #include "core/ScoreFile.h"
 
 #include <gtest/gtest.h>
@@ -71,15 +73,6 @@ protected:
 };
 
 // ---- Reading --------------------------------------------------------------------------------
-
-TEST_F(ScoreFileTest, MissingFileCannotBeRead) {
-    EXPECT_EQ(ReadWholeFile(path_), std::nullopt);
-}
-
-TEST_F(ScoreFileTest, DirectoryCannotBeRead) {
-    fs::create_directory(path_);
-    EXPECT_EQ(ReadWholeFile(path_), std::nullopt);
-}
 
 TEST_F(ScoreFileTest, ReadGivesEveryByte) {
     for (const std::string& bytes : {std::string(), AllByteValues(), std::string(10000, '\0')}) {
@@ -194,18 +187,9 @@ TEST_F(ScoreFileTest, SaveIntoReadOnlyDirectoryFailsAndKeepsTheEarlierFile) {
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(2);
-        ::_exit(SaveFileAtomically(path_, replacement_) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 2) << "could not drop privileges";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save should have failed";
+    EXPECT_EQ(
+        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 1 : 0; }), 0)
+        << "the save should have failed";
     EXPECT_EQ(OnDisk(), earlier_);
     EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
 }

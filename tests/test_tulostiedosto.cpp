@@ -3,6 +3,7 @@
 // file of the working folder brought in once, a save at each name entered and each change of
 // the settings, merged with what another game saved meanwhile, and the close that a
 // termination signal makes.
+#include "FileBytes.h"
 #include "TestSupport.h"
 
 #include "core/Lukko.h"
@@ -43,7 +44,7 @@ const QString kEiTallennu =
     QStringLiteral("Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
 
 std::string ReadFile(const QString& path) {
-    return score::ReadWholeFile(QFile::encodeName(path).toStdString()).value_or("");
+    return ReadWholeFile(QFile::encodeName(path).toStdString()).value_or("");
 }
 
 bool WriteFile(const QString& path, const std::string& bytes) {
@@ -800,10 +801,6 @@ TEST_P(TerminationSignal, TheFailureBoxOfASignalledCloseDoesNotWaitForThePlayer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGTERM  ? "SIGTERM"
-                                                : info.param == SIGINT ? "SIGINT"
-                                                                       : "SIGHUP");
-                         });
+                         SignalTestName);
 
 } // namespace

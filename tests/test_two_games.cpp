@@ -8,6 +8,7 @@
 //   taso <n>            the level is set in the settings window, closed     -> "ok"
 //   sulje               the main window is closed; the game ends
 // It says "valmis" once its windows are made, and "viesti <text>" for each message box.
+#include "FileBytes.h"
 #include "TestSupport.h"
 
 #include "core/ScoreCodec.h"
@@ -154,7 +155,7 @@ TEST(TwoGames, EachKeepsTheOthersEntriesAndSettingsWhicheverClosesLast) {
     EXPECT_EQ(b.Close(), 0) << "B closes last, with the table and the settings it started from";
     EXPECT_EQ(b.rest_, "");
 
-    const auto bytes = score::ReadWholeFile(scratch.scoreFile().toStdString());
+    const auto bytes = ReadWholeFile(scratch.scoreFile().toStdString());
     ASSERT_TRUE(bytes);
     score::ScoreTable table;
     score::GameSettings settings;
@@ -201,13 +202,13 @@ TEST_P(SignalToTheProgram, EndsItWithZeroAfterTheSaveOfItsClose) {
     // The copy into the data folder is made once the signals are taken over.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return QFileInfo::exists(scratch.scoreFile()); }, kTimeoutMs));
-    EXPECT_EQ(score::ReadWholeFile(scratch.scoreFile().toStdString()), edited);
+    EXPECT_EQ(ReadWholeFile(scratch.scoreFile().toStdString()), edited);
 
     ::kill(static_cast<pid_t>(program.processId()), GetParam());
     ASSERT_TRUE(program.waitForFinished(kTimeoutMs));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(score::ReadWholeFile(scratch.scoreFile().toStdString()), canonical);
+    EXPECT_EQ(ReadWholeFile(scratch.scoreFile().toStdString()), canonical);
 }
 
 // The save of the close that a signal began fails (the score file has turned into a folder),
@@ -245,11 +246,7 @@ TEST_P(SignalToTheProgram, WhoseSaveFailsIsEndedByTheNextSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalToTheProgram, testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGTERM  ? "SIGTERM"
-                                                : info.param == SIGINT ? "SIGINT"
-                                                                       : "SIGHUP");
-                         });
+                         SignalTestName);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // its own, the program started on it with Qt's Wayland platform, its main window shown, then
 // ended by SIGTERM. It must end with 0, save its file as its close box would, and say nothing
 // on its error output.
+#include "FileBytes.h"
 #include "TestSupport.h"
 
 #include "core/ScoreCodec.h"
@@ -190,7 +191,7 @@ TEST(Wayland, ProgramShowsItsWindowAndSavesOnSigtermWithNothingOnItsErrorOutput)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(program.readAllStandardError().toStdString(), "");
-    EXPECT_EQ(score::ReadWholeFile(scratch.scoreFile().toStdString()), canonical);
+    EXPECT_EQ(ReadWholeFile(scratch.scoreFile().toStdString()), canonical);
 }
 
 } // namespace

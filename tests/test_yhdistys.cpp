@@ -42,11 +42,6 @@ std::vector<std::string> Names(const score::ScoreTable& table) {
 
 const Scores kSteps = {100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
 
-TEST(YhdistaTaulukko, TheFileStaysAsItIsWithoutNewRows) {
-    const score::ScoreTable file = Levylla(kSteps);
-    EXPECT_EQ(YhdistaTaulukko(file, {}), file);
-}
-
 TEST(YhdistaTaulukko, EachNewRowGoesWhereTheRankingPutsIt) {
     const struct {
         const char* what;
@@ -54,6 +49,10 @@ TEST(YhdistaTaulukko, EachNewRowGoesWhereTheRankingPutsIt) {
         Scores scores;
         std::vector<std::string> names;
     } cases[] = {
+        {"no new rows: the file stays as it is",
+         {},
+         kSteps,
+         {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"}},
         {"above the best",
          {{Nimi("A"), 150}},
          {150, 100, 90, 80, 70, 60, 50, 40, 30, 20},
@@ -81,9 +80,14 @@ TEST(YhdistaTaulukko, EachNewRowGoesWhereTheRankingPutsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const score::ScoreTable merged = YhdistaTaulukko(Levylla(kSteps), c.uudet);
+        const score::ScoreTable file = Levylla(kSteps);
+        const score::ScoreTable merged = YhdistaTaulukko(file, c.uudet);
         EXPECT_EQ(merged.scores, c.scores);
         EXPECT_EQ(Names(merged), c.names);
+        for (int i = 0; i < score::kRows; ++i)
+            if (c.names[i][0] == 'D')
+                EXPECT_EQ(merged.names[i], file.names[c.names[i][1] - '0'])
+                    << "row " << i << ": a row of the file keeps its whole buffer";
     }
 }
 

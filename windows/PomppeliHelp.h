@@ -43,7 +43,7 @@ public:
     TImage* Image27 = nullptr;
     TImage* Image28 = nullptr;
     TLabel* Label2 = nullptr;
-    TImage* Image38 = nullptr;
+    TImage* Image38 = nullptr; // the design's numbering jumps from Image28 to Image38
     TLabel* lblX = nullptr;
     TLabel* Label3 = nullptr;
 

@@ -10,12 +10,14 @@
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 #include "windows/frmScores.h"
+#include "windows/HurjaPomppeli.h"
 #include "windows/Pictures.h"
 #include "windows/PomppeliAsetus.h"
 #include "windows/PomppeliHelp.h"
 #include "windows/PomppeliNewscore.h"
 #include "windows/Tulostiedosto.h"
 #include "windows/Tyyli.h"
+#include "windows/Versio.h"
 
 #include <algorithm>
 #include <limits>
@@ -73,8 +75,7 @@ bool AikaKerrotaan(std::int32_t sekunteja) {
 
 void TfrmPomppeli::BuildLayout() {
     SetDesignBounds(187, 119, 581, 480);
-    SetDesign(QStringLiteral("Hehkuvainen HurjaPomppeli -peli"), clWindowColour,
-              DesignFont(kSans, 16));
+    SetDesign(QString::fromUtf8(kOhjelmanNimi), clWindowColour, DesignFont(kSans, 16));
 
     Shape1 = new TShape(this, {8, 72, 377, 377}, clPanelColour);
     Bevel1 = new TBevel(this, {8, 72, 377, 377});
@@ -144,8 +145,8 @@ void TfrmPomppeli::BuildLayout() {
 }
 
 void TfrmPomppeli::About(TObject*) {
-    ShowMessage(QStringLiteral("Hehkuvainen HurjaPomppeli -peli " POMPPELI_VERSION "\n"
-                               "Tehty Qt:lla, pelaajien iloksi."));
+    ShowMessage(QString::fromUtf8(kOhjelmanNimi) + QChar(' ') + QString::fromUtf8(kVersio) +
+                QStringLiteral("\nTehty Qt:lla, pelaajien iloksi."));
 }
 
 void TfrmPomppeli::btnUlosClick(TObject*) {
@@ -208,9 +209,10 @@ bool TfrmPomppeli::YritaTallentaa() {
 }
 
 void TfrmPomppeli::Tallenna(TObject*, TCloseAction&) {
-    Sulkeutuu = true;
-    TallennaTulokset();
-    for (auto& nimi : ParhaatNimet)
+    TfrmPomppeli& f = *frmPomppeli;
+    f.Sulkeutuu = true;
+    f.TallennaTulokset();
+    for (auto& nimi : f.ParhaatNimet)
         nimi.reset();
 }
 
@@ -254,10 +256,6 @@ void TfrmPomppeli::ArvoLauta(int n) {
     lauta::ArvoLauta(Ruudut, n, *this);
 }
 
-int TfrmPomppeli::NaapuriTaynna(int x, int y) const {
-    return lauta::NaapuriTaynna(Ruudut, x, y);
-}
-
 int TfrmPomppeli::SiirtoLaillinen(int x, int y) const {
     return lauta::SiirtoLaillinen(Ruudut, x, y);
 }
@@ -276,29 +274,26 @@ void TfrmPomppeli::PaivitaLauta() {
 // The buttons as each state of play has them; the countdown is the caller's, because where it
 // stops depends on the way a game ends.
 void TfrmPomppeli::NaytaPelitila(Pelitila tila) {
-    TfrmPomppeli& f = *frmPomppeli;
-    f.btnUusiPeli->setText(tila == Pelitila::Sarja ? kKeskeytaSarja : kUusiPelisarja);
-    f.btnUusiPeli->setEnabled(tila != Pelitila::Yksittainen);
-    f.btnCustomPeli->setText(tila == Pelitila::Yksittainen ? kKeskeytaPeli : kYksittainenPeli);
-    f.btnCustomPeli->setEnabled(tila != Pelitila::Sarja);
-    f.btnAsetus->setEnabled(tila != Pelitila::Yksittainen);
+    btnUusiPeli->setText(tila == Pelitila::Sarja ? kKeskeytaSarja : kUusiPelisarja);
+    btnUusiPeli->setEnabled(tila != Pelitila::Yksittainen);
+    btnCustomPeli->setText(tila == Pelitila::Yksittainen ? kKeskeytaPeli : kYksittainenPeli);
+    btnCustomPeli->setEnabled(tila != Pelitila::Sarja);
+    btnAsetus->setEnabled(tila != Pelitila::Yksittainen);
 }
 
 // Ends a series and gives the buttons back; the caller shows the message and ranks the score.
 void TfrmPomppeli::SarjaLoppui() {
-    TfrmPomppeli& f = *frmPomppeli;
-    f.PeliKaynnissa = 0;
-    f.SarjaKaynnissa = 0;
-    f.NaytaPelitila(Pelitila::EiPelia);
+    PeliKaynnissa = 0;
+    SarjaKaynnissa = 0;
+    NaytaPelitila(Pelitila::EiPelia);
 }
 
 // Ends a single game, gives the buttons back and stops the countdown; the caller shows the
 // message.
 void TfrmPomppeli::PeliLoppui() {
-    TfrmPomppeli& f = *frmPomppeli;
-    f.PeliKaynnissa = 0;
-    f.NaytaPelitila(Pelitila::EiPelia);
-    f.tmrAika->SetEnabled(false);
+    PeliKaynnissa = 0;
+    NaytaPelitila(Pelitila::EiPelia);
+    tmrAika->SetEnabled(false);
 }
 
 // ---- A series
@@ -375,20 +370,19 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
 // cleared series board is followed by the next one after it, and a stuck series ends before
 // it and ranks its score after it.
 void TfrmPomppeli::LautaLoppui(lauta::Tilanne tilanne) {
-    TfrmPomppeli& f = *frmPomppeli;
     const bool tyhjennetty = tilanne == lauta::Tilanne::Tyhjennetty;
     const QString& viesti = tyhjennetty ? kOnnistuit : kEiSiirtoja;
-    if (f.SarjaKaynnissa == 0) {
-        f.PeliLoppui();
+    if (SarjaKaynnissa == 0) {
+        PeliLoppui();
         ShowMessage(viesti);
     } else if (tyhjennetty) {
-        f.PeliKaynnissa = 0;
+        PeliKaynnissa = 0;
         ShowMessage(viesti);
-        f.SeuraavaKentta();
+        SeuraavaKentta();
     } else {
-        f.SarjaLoppui();
+        SarjaLoppui();
         ShowMessage(viesti);
-        f.TarkistaEnnatys();
+        TarkistaEnnatys();
     }
 }
 
@@ -434,8 +428,8 @@ void TfrmPomppeli::btnAsetusClick(TObject*) {
 
 void TfrmPomppeli::NaytaAikaraja(bool paalla) {
     const QColor vari = ColorFromValue(paalla ? clBlack : clGray);
-    frmPomppeli->lblOtsake2->SetFontColor(vari);
-    frmPomppeli->lblAika->SetFontColor(vari);
+    lblOtsake2->SetFontColor(vari);
+    lblAika->SetFontColor(vari);
 }
 
 void TfrmPomppeli::TarkistaEnnatys() {
@@ -456,12 +450,13 @@ void TfrmPomppeli::TarkistaEnnatys() {
 // A press of the mouse puts the keyboard's cursor on the pressed cell and hides it.
 void TfrmPomppeli::LautaPainettu(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                  int Y) {
+    TfrmPomppeli& f = *frmPomppeli;
     if (X >= 0 && X < lauta::LaudanKoko && Y >= 0 && Y < lauta::LaudanKoko) {
-        KohdistinX = X / lauta::RuudunKoko;
-        KohdistinY = Y / lauta::RuudunKoko;
+        f.KohdistinX = X / lauta::RuudunKoko;
+        f.KohdistinY = Y / lauta::RuudunKoko;
     }
-    NaytaKohdistin(false);
-    NapautaLautaa(Sender, Button, Shift, X, Y);
+    f.NaytaKohdistin(false);
+    f.NapautaLautaa(Sender, Button, Shift, X, Y);
 }
 
 // While the cursor is hidden the first key only shows it: no key taps or leaves a cell that
@@ -493,21 +488,22 @@ void TfrmPomppeli::LautaNappain(TObject*, int& Key, TShiftState Shift, bool Tois
     }
     const bool tap = dx == 0 && dy == 0;
     Key = 0;
-    if (imLauta->Frame().isEmpty()) {
-        NaytaKohdistin(true);
+    TfrmPomppeli& f = *frmPomppeli;
+    if (f.imLauta->Frame().isEmpty()) {
+        f.NaytaKohdistin(true);
         return;
     }
     if (!tap) {
-        KohdistinX = std::clamp(KohdistinX + dx, 0, lauta::Koko - 1);
-        KohdistinY = std::clamp(KohdistinY + dy, 0, lauta::Koko - 1);
-        NaytaKohdistin(true);
+        f.KohdistinX = std::clamp(f.KohdistinX + dx, 0, lauta::Koko - 1);
+        f.KohdistinY = std::clamp(f.KohdistinY + dy, 0, lauta::Koko - 1);
+        f.NaytaKohdistin(true);
     } else if (!Toisto) { // a held key taps once, as a held button does
-        NapautaKohdistinta();
+        f.NapautaKohdistinta();
     }
 }
 
 void TfrmPomppeli::KohdistinEsiin(TObject*) {
-    NaytaKohdistin(true);
+    frmPomppeli->NaytaKohdistin(true);
 }
 
 void TfrmPomppeli::NaytaKohdistin(bool nakyy) {

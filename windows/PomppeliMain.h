@@ -74,7 +74,6 @@ public:
     std::int32_t EnnatysPisteet = 0;
 
     void ArvoLauta(int n);
-    int NaapuriTaynna(int x, int y) const;
     int SiirtoLaillinen(int x, int y) const;
     void SeuraavaKentta();
     void TarkistaEnnatys();

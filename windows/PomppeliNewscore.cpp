@@ -62,9 +62,8 @@ void TfrmNewscore::Paivita(TObject*) {
 }
 
 void TfrmNewscore::NaytaTulos() {
-    frmNewscore->lblScore->SetCaption(QStringLiteral("Tulos: ") +
-                                      QString::number(frmPomppeli->EnnatysPisteet));
-    frmNewscore->lblSija->SetCaption(QStringLiteral("Sija: ") + QString::number(frmPomppeli->Sija));
+    lblScore->SetCaption(QStringLiteral("Tulos: ") + QString::number(frmPomppeli->EnnatysPisteet));
+    lblSija->SetCaption(QStringLiteral("Sija: ") + QString::number(frmPomppeli->Sija));
 }
 
 void TfrmNewscore::btnOkClick(TObject*) {
@@ -75,7 +74,7 @@ void TfrmNewscore::btnOkClick(TObject*) {
     const int sija = ennatys::Sija(taulukko.scores, paa.EnnatysPisteet);
     if (sija != ennatys::EiSijaa) {
         paa.Sija = sija;
-        ennatys::Lisaa(taulukko, sija, cp1252::Encode(frmNewscore->edNimi->text()),
+        ennatys::Lisaa(taulukko, sija, Cp1252Bytes(frmNewscore->edNimi->text()),
                        paa.EnnatysPisteet);
         paa.AsetaTaulukko(taulukko);
         paa.TallentamattomatRivit.push_back({taulukko.names[sija], taulukko.scores[sija]});

@@ -68,7 +68,7 @@ void TfrmHighscore::Tulokset(TObject*) {
 
 // A screen reader is told the rows that have changed since it last read them.
 void TfrmHighscore::KerroRivit() {
-    TellAccessiblePartsChanged(frmHighscore->pbNimilista);
+    TellAccessiblePartsChanged(pbNimilista);
 }
 
 void TfrmHighscore::btnOkClick(TObject*) {
