@@ -84,10 +84,12 @@ TEST(YhdistaTaulukko, EachNewRowGoesWhereTheRankingPutsIt) {
         const score::ScoreTable merged = YhdistaTaulukko(file, c.uudet);
         EXPECT_EQ(merged.scores, c.scores);
         EXPECT_EQ(Names(merged), c.names);
-        for (int i = 0; i < score::kRows; ++i)
-            if (c.names[i][0] == 'D')
+        for (int i = 0; i < score::kRows; ++i) {
+            if (c.names[i][0] == 'D') {
                 EXPECT_EQ(merged.names[i], file.names[c.names[i][1] - '0'])
                     << "row " << i << ": a row of the file keeps its whole buffer";
+            }
+        }
     }
 }
 
