@@ -618,8 +618,9 @@ TEST_P(KilledAtEveryStep, LeavesTheOldOrTheNewFileWholeAndTheOtherGamesSaveGoesT
             ASSERT_TRUE(WriteFile(scratch_.scoreFile(), earlier));
             ASSERT_EQ(::chmod(scoreFile.c_str(), 0666), 0);
         }
-        if (inPlace)
+        if (inPlace) {
             ASSERT_EQ(::chmod(dataFolder.c_str(), 0555), 0);
+        }
 
         int stopped[2];
         ASSERT_EQ(::pipe2(stopped, O_CLOEXEC), 0);

@@ -313,8 +313,9 @@ TEST_F(MainWindow, ScreenReadersGetNamesAndTexts) {
         EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
         QAccessibleTextInterface* text = accessible->textInterface();
         ASSERT_EQ(text != nullptr, c.text != nullptr);
-        if (text)
+        if (text) {
             EXPECT_EQ(text->text(0, text->characterCount()), QString::fromUtf8(c.text));
+        }
     }
 }
 
