@@ -6,7 +6,8 @@
 
 #include <valgrind/callgrind.h>
 
-// Counts the instructions of every thread while it lives.
+// Counts the instructions that the calling thread runs while it lives (callgrind turns
+// collection on and off per thread).
 class CountedStretch {
 public:
     explicit CountedStretch(bool counted = true) : counted_(counted) {
