@@ -162,6 +162,9 @@ TEST_F(ScoreFileOfThePlayer, WithoutHomeNorXdgDataHomeTheHomeFolderComesFromTheP
     EXPECT_EQ(tulostiedosto::Kansio(), expected);
     qputenv("HOME", "koti");
     EXPECT_EQ(tulostiedosto::Kansio(), expected) << "a relative HOME names no folder either";
+    // Back to the scratch folders before the windows go, so nothing reaches the real home.
+    qputenv("HOME", QFile::encodeName(scratch_.file("home")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch_.file("data")));
 }
 
 TEST_F(ScoreFileOfThePlayer, TheFolderIsMadeAtTheFirstSaveAndTheWorkingFolderStaysEmpty) {
