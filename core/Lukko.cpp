@@ -85,8 +85,16 @@ void Lukko::Vapauta() {
 
 Lukko::Avaus Lukko::AvaaLukkotiedosto() {
     polku_ = tulostiedosto_ + ".lock";
-    // Never follows a link, and a FIFO under the name does not block the open.
-    fd_ = AvaaKeskeytyksitta(polku_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
+    // Never follows a link, and a FIFO under the name does not block the open. Opened for
+    // writing where it may be: over NFS an exclusive lock needs that.
+    constexpr int kLiput = O_NOFOLLOW | O_NONBLOCK;
+    fd_ = AvaaKeskeytyksitta(polku_.c_str(), O_RDWR | O_CREAT | kLiput, 0666);
+    if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        const int syy = errno;
+        fd_ = AvaaKeskeytyksitta(polku_.c_str(), O_RDONLY | kLiput); // one that is there
+        if (fd_ < 0 && errno == ENOENT)
+            errno = syy;
+    }
     if (fd_ < 0) {
         switch (errno) {
         case ELOOP: // a symbolic link
@@ -114,9 +122,12 @@ Lukko::Avaus Lukko::AvaaLukkotiedosto() {
 bool Lukko::AvaaTulostiedosto() {
     polku_ = tulostiedosto_;
     omaTiedosto_ = false;
-    fd_ = AvaaKeskeytyksitta(polku_.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd_ < 0) // a file that may be written but not read
-        fd_ = AvaaKeskeytyksitta(polku_.c_str(), O_WRONLY | O_NONBLOCK);
+    // Written to where it may be, as over NFS an exclusive lock needs; only opened here.
+    for (const int tapa : {O_RDWR, O_RDONLY, O_WRONLY}) {
+        fd_ = AvaaKeskeytyksitta(polku_.c_str(), tapa | O_NONBLOCK);
+        if (fd_ >= 0 || errno == ENOENT)
+            break;
+    }
     return fd_ >= 0;
 }
 

@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
-#include <QTimer>
 #include <vector>
 
 namespace {
@@ -36,9 +36,10 @@ public:
             limit_.stop();
             return;
         }
-        if (!limit_.isSingleShot()) { // the first limit
+        if (!limitConnected_) {
             limit_.setSingleShot(true);
             limit_.callOnTimeout(this, [this] { done(QMessageBox::Ok); });
+            limitConnected_ = true;
         }
         limit_.start(ms);
     }
@@ -52,6 +53,7 @@ protected:
 
 private:
     QTimer limit_{this};
+    bool limitConnected_ = false;
 };
 
 std::vector<CentredBox*>& OpenBoxes() {

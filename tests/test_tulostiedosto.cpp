@@ -163,6 +163,9 @@ TEST_F(ScoreFileOfThePlayer, WithoutHomeNorXdgDataHomeTheHomeFolderComesFromTheP
     EXPECT_EQ(tulostiedosto::Kansio(), expected);
     qputenv("HOME", "koti");
     EXPECT_EQ(tulostiedosto::Kansio(), expected) << "a relative HOME names no folder either";
+    // Back to the scratch folders before the windows go, so nothing reaches the real home.
+    qputenv("HOME", QFile::encodeName(scratch_.file("home")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch_.file("data")));
 }
 
 TEST_F(ScoreFileOfThePlayer, TheFolderIsMadeAtTheFirstSaveAndTheWorkingFolderStaysEmpty) {
@@ -368,11 +371,12 @@ TEST_F(ScoreFileOfThePlayer, AStaleLockOfAGameThatDiedIsTakenOver) {
     EXPECT_EQ(Close(), 0);
 }
 
-// Another game in a child process: it takes the lock, tells so through a pipe and runs
-// `whileHeld`; then it ends, and the kernel lets go of its lock.
+// Another game in a child process: it takes the lock, starts to watch the files that are
+// opened in the data folder, tells its parent so through a pipe and runs `whileHeld` with the
+// watch (an inotify descriptor); then it ends, and the kernel lets go of its lock.
 class OtherGame {
 public:
-    explicit OtherGame(const QString& scoreFile, const std::function<void()>& whileHeld) {
+    OtherGame(const QString& scoreFile, const std::function<void(int openings)>& whileHeld) {
         int ready[2];
         if (::pipe(ready) != 0)
             return;
@@ -381,8 +385,11 @@ public:
             ::close(ready[0]);
             Lukko lukko(QFile::encodeName(scoreFile).toStdString());
             const char held = lukko.Ota(5000) ? 'y' : 'n';
+            const int openings = ::inotify_init1(IN_CLOEXEC);
+            ::inotify_add_watch(
+                openings, QFile::encodeName(QFileInfo(scoreFile).path()).constData(), IN_OPEN);
             (void)!::write(ready[1], &held, 1);
-            whileHeld();
+            whileHeld(openings);
             ::_exit(0);
         }
         ::close(ready[1]);
@@ -409,32 +416,29 @@ private:
     bool held_ = false;
 };
 
-// Waits until some process opens `name` in `folder`; false when none does in ten seconds.
-bool WaitUntilOpened(const QString& folder, const std::string& name) {
-    const int fd = ::inotify_init1(IN_CLOEXEC);
-    ::inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_OPEN);
-    bool opened = false;
-    while (!opened) {
-        pollfd ready{fd, POLLIN, 0};
+// Waits until the watch `openings` reports that `name` was opened; false when it does not
+// within ten seconds.
+bool WaitUntilOpened(int openings, const std::string& name) {
+    for (;;) {
+        pollfd ready{openings, POLLIN, 0};
         if (::poll(&ready, 1, 10000) <= 0)
-            break;
+            return false;
         alignas(inotify_event) char buffer[4096];
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(openings, buffer, sizeof buffer);
         for (char* p = buffer; got > 0 && p < buffer + got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(p);
-            opened = opened || (event->len && name == event->name);
+            if (event->len && name == event->name)
+                return true;
             p += sizeof(inotify_event) + event->len;
         }
     }
-    ::close(fd);
-    return opened;
 }
 
 // Two games closed by one logout: the second waits while the first saves.
 TEST_F(ScoreFileOfThePlayer, ASaveWaitsForTheLockThatAnotherGameHoldsWhileItSaves) {
     PutOnDisk(Table("D"), {0, 60, 3, 60});
     Start();
-    OtherGame other(scratch_.scoreFile(), [] { ::usleep(700 * 1000); });
+    OtherGame other(scratch_.scoreFile(), [](int) { ::usleep(700 * 1000); });
     ASSERT_TRUE(other.held());
     EnterName(950, QStringLiteral("Uusi"));
     EXPECT_TRUE(other.Wait());
@@ -450,11 +454,10 @@ TEST_F(ScoreFileOfThePlayer, TheCopyOfAnOldFileLeavesAFileThatAnotherGameSavedMe
                           score::WriteScoreFile(Table("Vanha"), {0, 60, 3, 60})));
     ASSERT_TRUE(QDir().mkpath(scratch_.dataFolder()));
     const std::string theirs = score::WriteScoreFile(Table("Muu"), {1, 90, 5, 120});
-    const QString folder = scratch_.dataFolder();
     const QString scoreFile = scratch_.scoreFile();
-    OtherGame other(scoreFile, [&] {
+    OtherGame other(scoreFile, [&](int openings) {
         // Saves once this game, having found no file, waits for the lock.
-        const bool waited = WaitUntilOpened(folder, "Pomppeli.scr.lock");
+        const bool waited = WaitUntilOpened(openings, "Pomppeli.scr.lock");
         score::SaveFileAtomically(QFile::encodeName(scoreFile).toStdString(), theirs);
         if (!waited)
             ::_exit(1);

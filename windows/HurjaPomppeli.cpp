@@ -35,8 +35,8 @@ void LuoIkkunat(TApplication& application) {
 
 namespace {
 
-// How long a box waits for a player once a signal has asked the program to end: a logout
-// gives a program a few seconds before it kills it.
+// How long a box waits for a player once a signal has asked the program to end: nobody may
+// be there to answer it, and a logout waits only so long before it kills what is left.
 constexpr int kViestinOdotusLopussaMs = 10000;
 
 } // namespace
