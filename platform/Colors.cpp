@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Colors.h"
 
-#include <QApplication>
+#include "platform/Palette.h"
+
 #include <QFontDatabase>
 #include <QHash>
-#include <QPalette>
 
 QColor WindowTextColor() {
-    return QApplication::palette().color(QPalette::WindowText);
+    return LightPalette().color(QPalette::WindowText);
 }
 
 namespace {

@@ -70,6 +70,7 @@ void TfrmAsetus::BuildLayout() {
     scrlLisaaika = Palkki(this, {72, 144, 257, 16}, asetukset::kAikarajanBonus);
     btnOk = new TButton(this, {104, 264, 153, 33}, QStringLiteral("OK"));
     SetTabOrder({cbAikaraja, scrlAika, scrlTaso, scrlLisaaika, btnOk});
+    SetCancelButton(btnOk);
 
     OnShow = [this](TObject* s) { Ota(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { AnnaPelata(s, a); };
