@@ -95,7 +95,8 @@ std::string Describe(const Text& t) {
 
 // ---- The desktops' palettes
 
-// Every role of every group set, as a platform theme sets them.
+// Every role of every group set, as a platform theme sets them. (The parameters are made before
+// the application object exists, so Qt's own palette cannot be asked for here.)
 QPalette Scheme(const QColor& window, const QColor& text, const QColor& base,
                 const QColor& buttonText, const QColor& highlight) {
     QPalette palette(text, window, window.lighter(130), window.darker(130), window.darker(115),
@@ -120,7 +121,8 @@ void PrintTo(const Desktop& desktop, std::ostream* out) {
 
 std::vector<Desktop> Desktops() {
     return {
-        {"light", QApplication::palette()},
+        {"light",
+         Scheme(QColor(239, 239, 239), Qt::black, Qt::white, Qt::black, QColor(48, 140, 198))},
         {"dark", Scheme(QColor(53, 53, 53), QColor(238, 238, 236), QColor(36, 36, 36),
                         QColor(238, 238, 236), QColor(21, 83, 158))},
         {"high contrast", Scheme(Qt::black, Qt::white, Qt::black, Qt::yellow, Qt::cyan)},
