@@ -3,9 +3,11 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Palette.h"
 
 #include <QLibraryInfo>
 #include <QTimer>
+#include <QToolTip>
 #include <QTranslator>
 
 #include <algorithm>
@@ -39,6 +41,8 @@ void TApplication::Adopt(TForm* form, std::function<void()> clearReference) {
     if (!mainForm_) {
         mainForm_ = form;
         form->installEventFilter(this);
+        // Tool tips take the windows' light palette, not the desktop's (see LightPalette).
+        QToolTip::setPalette(LightPalette());
     }
 }
 

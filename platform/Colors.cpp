@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Colors.h"
 
-#include <QApplication>
-#include <QPalette>
+#include "platform/Palette.h"
 
 QColor WindowTextColor() {
-    return QApplication::palette().color(QPalette::WindowText);
+    return LightPalette().color(QPalette::WindowText);
 }

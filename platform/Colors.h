@@ -12,6 +12,8 @@ inline QColor ColorFromValue(int value) {
 constexpr int clBlack = 0;
 constexpr int clGray = 8421504; // (128, 128, 128)
 constexpr int clRed = 255;
+constexpr int clMaroon = 128; // (128, 0, 0)
 
-// The system's window-text colour.
+// The windows' text colour: that of their light palette (see LightPalette), whatever the
+// desktop's colour scheme.
 QColor WindowTextColor();

@@ -3,9 +3,12 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Colors.h"
+#include "platform/Palette.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -64,10 +67,26 @@ TButton::TButton(QWidget* parent, const QRect& bounds, const QString& caption)
     });
 }
 
+void TButton::SetCaption(const QString& caption) {
+    setText(caption);
+    ShowKeyInHint();
+}
+
 void TButton::SetShortcut(const QKeySequence& key) {
     auto* shortcut = new QShortcut(key, this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] { click(); });
+    shortcut_ = key;
+    ShowKeyInHint();
+}
+
+void TButton::ShowKeyInHint() {
+    if (!shortcut_.isEmpty())
+        setToolTip(text() + QStringLiteral(" (") + KeyText(shortcut_) + QStringLiteral(")"));
+}
+
+QString KeyText(const QKeySequence& key) {
+    return key.toString(QKeySequence::PortableText);
 }
 
 namespace {
@@ -90,7 +109,11 @@ void TButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
+    // Equal palettes may stand in different colour groups: a disabled button draws its
+    // caption from the disabled group.
+    const QPalette::ColorGroup group = option.palette.currentColorGroup();
     option.palette = SharedPalette(option.palette);
+    option.palette.setCurrentColorGroup(group);
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
@@ -269,6 +292,15 @@ void TImage::Refresh() {
     repaint();
 }
 
+void TImage::SetShortcut(const QKeySequence& key) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        if (OnClick)
+            CallHandler([this] { OnClick(this); });
+    });
+}
+
 void TImage::SetFrame(const QRect& frame) {
     if (frame == frame_)
         return;
@@ -286,6 +318,10 @@ void TImage::paintEvent(QPaintEvent* event) {
         DrawTiles(painter, event->rect());
     else
         painter.drawImage(QPoint(0, 0), Picture());
+    if (ShowsFocus() && hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
     if (frame_.isEmpty())
         return;
     // Black inside white, two pixels each: it stands out on light and dark pictures alike.
@@ -328,10 +364,28 @@ void TImage::ReportMouseUp(Qt::MouseButton button, Qt::MouseButtons stillHeld,
         });
 }
 
+bool TImage::ShowsFocus() const {
+    return OnClick && focusPolicy() != Qt::NoFocus;
+}
+
 void TImage::focusInEvent(QFocusEvent* event) {
-    if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) &&
-        OnKeyFocus)
+    if (ShowsFocus())
+        update();
+    const Qt::FocusReason reason = event->reason();
+    const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    const bool opening = reason == Qt::ActiveWindowFocusReason && !lostWithWindow_ &&
+                         window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    lostWithWindow_ = false;
+    if ((byKey || opening) && OnKeyFocus)
         CallHandler([this] { OnKeyFocus(this); });
+}
+
+void TImage::focusOutEvent(QFocusEvent* event) {
+    lostWithWindow_ = event->reason() == Qt::ActiveWindowFocusReason;
+    if (ShowsFocus())
+        update();
+    if (event->reason() == Qt::MouseFocusReason && OnFocusTakenByMouse)
+        CallHandler([this] { OnFocusTakenByMouse(this); });
 }
 
 void TImage::keyPressEvent(QKeyEvent* event) {
@@ -341,6 +395,13 @@ void TImage::keyPressEvent(QKeyEvent* event) {
             OnKeyDown(this, key, {event->modifiers(), QGuiApplication::mouseButtons()},
                       event->isAutoRepeat());
         });
+    const bool clickKey = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (clickKey && OnClick && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // A held key clicks once, as a held button does.
+        if (!event->isAutoRepeat())
+            CallHandler([this] { OnClick(this); });
+        key = 0;
+    }
     if (key == 0)
         event->accept();
     else
@@ -541,6 +602,13 @@ private:
 
 void TEdit::SetCharFilter(std::function<bool(char32_t)> accepts) {
     setValidator(new CharFilter(this, std::move(accepts)));
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setPalette(LightPalette());
+    menu->popup(event->globalPos());
 }
 
 TMemo::TMemo(QWidget* parent, const QRect& bounds, const QStringList& lines)

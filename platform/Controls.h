@@ -22,19 +22,29 @@ class QPainter;
 void SetTabOrder(std::initializer_list<QWidget*> order);
 
 // A push button. A click comes from the mouse or, while it has the focus, from the space
-// bar, Enter or Return. A disabled button produces no clicks.
+// bar, Enter or Return. A disabled button produces no clicks, and its caption is drawn grey.
 class TButton : public QPushButton {
 public:
     TButton(QWidget* parent, const QRect& bounds, const QString& caption);
+    void SetCaption(const QString& caption);
     // A key that clicks the button anywhere in its window, without changing its caption. A
-    // disabled button ignores it too.
+    // disabled button ignores it too. The button's tool tip names it after the caption, such
+    // as "Apua (F1)".
     void SetShortcut(const QKeySequence& key);
     TNotifyEvent OnClick;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ShowKeyInHint();
+
+    QKeySequence shortcut_;
 };
+
+// A key as a tool tip names it: "F1", "Ctrl+Q".
+QString KeyText(const QKeySequence& key);
 
 // A text on an opaque background. It keeps its designed size until its text, font or font
 // colour changes; from then on it sizes itself to its text, keeping its left edge.
@@ -109,6 +119,9 @@ private:
 // so the real releases would never arrive.
 //
 // A frame can be drawn over the picture, to mark a part of it; it never changes the picture.
+//
+// A picture with an OnClick handler that takes the focus is clicked by the space bar, Enter and
+// Return too, and wears a dotted frame around it while it has the focus.
 class TImage : public QWidget {
 public:
     TImage(QWidget* parent, const QPoint& topLeft, const QImage& picture);
@@ -133,6 +146,9 @@ public:
     void SetFrame(const QRect& frame);
     QRect Frame() const { return frame_; }
 
+    // A key that clicks the picture (OnClick) anywhere in its window.
+    void SetShortcut(const QKeySequence& key);
+
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     // A left press followed by the left release over the control.
@@ -140,8 +156,11 @@ public:
     // Keys pressed while the control has the focus; those that the handler leaves go on to
     // the window.
     TKeyEvent OnKeyDown;
-    // The focus came to the control by Tab or Shift+Tab.
+    // The focus came to the control by Tab or Shift+Tab, or with its window as the window
+    // opened (see TForm::Show), but not by the mouse, nor back with the window's activation.
     TNotifyEvent OnKeyFocus;
+    // A click of the mouse took the focus to another control.
+    TNotifyEvent OnFocusTakenByMouse;
 
 protected:
     bool event(QEvent* event) override;
@@ -150,12 +169,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Taking and losing the focus shows nothing of its own, so it repaints nothing.
+    // Only a clickable picture shows the focus; the others repaint nothing for it.
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool Reportable(const QPoint& position) const;
+    bool ShowsFocus() const;
     void ReportMouseUp(Qt::MouseButton button, Qt::MouseButtons stillHeld,
                        Qt::KeyboardModifiers keys, const QPoint& position);
     void ReleaseHeldButtons();
@@ -165,6 +185,7 @@ private:
     mutable QImage picture_;
     mutable QImage tile_; // until the tiled picture is put together
     QRect frame_;
+    bool lostWithWindow_ = false; // the focus went when the window was deactivated
     bool leftCaptured_ = false;
     bool leftPressInside_ = false;
     Qt::MouseButtons held_;
@@ -233,6 +254,10 @@ public:
     // others are left out of what comes in, and the rest of it goes in. Text given by
     // setText() is not filtered.
     void SetCharFilter(std::function<bool(char32_t)> accepts);
+
+protected:
+    // The box's menu (cut, copy, paste...) is drawn in the light palette, as the windows are.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 // A multi-line text box that only shows its lines: disabled, word-wrapped, no scroll bars.

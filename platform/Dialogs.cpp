@@ -2,12 +2,17 @@
 #include "platform/Dialogs.h"
 
 #include "platform/Application.h"
+#include "platform/Palette.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QSpacerItem>
 
 #include <algorithm>
 #include <optional>
@@ -61,9 +66,35 @@ std::vector<CentredBox*>& OpenBoxes() {
     return boxes;
 }
 
+// The width a title bar needs to show `title` whole: the title in the desktop's title font,
+// bold as most window managers draw it, with room for the close box and the bar's margins.
+int TitleBarWidth(const QString& title) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 4 * metrics.height();
+}
+
+// The box lays itself out to its text, which may be much narrower than its caption; a row as
+// wide as the title bar needs keeps the window manager from cutting the caption short.
+void KeepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = TitleBarWidth(box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void ShowModalBox(QMessageBox::Icon icon, const QString& text) {
     CentredBox box(icon, Application ? Application->Title() : QString(), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    // A box is only dismissed: its frame offers the close box alone, no minimise or maximise.
+    box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+    box.setPalette(LightPalette());
+    KeepTitleWhole(box);
     if (MessageFont())
         box.setFont(*MessageFont());
     // Some styles put an icon on the button; a plain box has a plain button.

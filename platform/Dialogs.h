@@ -9,8 +9,10 @@
 void SetMessageFont(const QFont& font);
 
 // A modal box with one OK button and the application title as its caption, centred on the
-// screen. It returns when the player dismisses it. While it is open the program's other
-// windows take no input, but timers keep ticking and windows keep repainting.
+// screen, wide enough for its whole caption, with a close box but no minimise or maximise
+// button, in the light palette (see LightPalette). It returns when the player dismisses it,
+// by OK, Enter, Escape or the close box. While it is open the program's other windows take
+// no input, but timers keep ticking and windows keep repainting.
 void ShowMessage(const QString& text);
 
 // The same box with an error icon, for a failure that escaped a handler. A full stop is

@@ -4,9 +4,12 @@
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
+#include "platform/Palette.h"
 
+#include <QAbstractButton>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 namespace {
 constexpr int kFrameWidth = 8;   // both side borders together
@@ -75,6 +78,10 @@ void TForm::Show() {
         if (OnShow)
             OnShow(this);
         show();
+        // Styles draw a focus frame only in a window that the keyboard has moved the focus in,
+        // which showing the window forgets; a player who opens a window by a key looks for the
+        // focus before pressing another.
+        setAttribute(Qt::WA_KeyboardFocusChange);
     }
     raise();
     activateWindow();
@@ -111,10 +118,7 @@ void TForm::SetDesignBounds(int left, int top, int outerWidth, int outerHeight) 
 
 void TForm::SetDesign(const QString& caption, int backgroundColour, const QFont& font) {
     setWindowTitle(caption);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromValue(backgroundColour));
-    palette.setColor(QPalette::WindowText, WindowTextColor());
-    setPalette(palette);
+    setPalette(LightPalette(ColorFromValue(backgroundColour)));
     setAutoFillBackground(true);
     setFont(font);
 }
@@ -122,4 +126,40 @@ void TForm::SetDesign(const QString& caption, int backgroundColour, const QFont&
 void TForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     CallHandler([this] { Close(); });
+}
+
+namespace {
+
+void NameKeyInHint(QAbstractButton* button, const char* key) {
+    button->setToolTip(button->text() + QStringLiteral(" (") + QLatin1String(key) +
+                       QStringLiteral(")"));
+}
+
+} // namespace
+
+void TForm::SetDefaultButton(QAbstractButton* button) {
+    defaultButton_ = button;
+    NameKeyInHint(button, "Enter");
+}
+
+void TForm::SetCancelButton(QAbstractButton* button) {
+    cancelButton_ = button;
+    NameKeyInHint(button, "Esc");
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    const auto clicks = [](QAbstractButton* button) {
+        return button && button->isEnabled() && button->isVisible();
+    };
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter) && clicks(defaultButton_)) {
+        defaultButton_->click();
+    } else if (plain && key == Qt::Key_Escape && clicks(cancelButton_)) {
+        cancelButton_->click();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }

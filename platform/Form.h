@@ -7,6 +7,8 @@
 #include <exception>
 #include <QWidget>
 
+class QAbstractButton;
+
 // A top-level window. It is created hidden; its components are built by BuildLayout(), at
 // the latest when the window is first shown (see EnsureBuilt). Show() and Close() behave
 // the same whichever way they are reached: a handler, the title bar's close box or the
@@ -39,7 +41,8 @@ public:
     bool IsPrepared() const { return prepared_; }
 
     // Hidden to shown: runs OnShow first, then shows, raises and activates the window.
-    // A window that is already visible is only raised and activated.
+    // A window that is already visible is only raised and activated. The control that has the
+    // keyboard focus wears its focus frame at once, not only after a first Tab.
     void Show();
 
     // Runs OnClose with the close action "hide". The main window then ends the program
@@ -47,6 +50,13 @@ public:
     void Close();
 
     void setVisible(bool visible) override;
+
+    // Enter or Return clicks the default button, and Escape the cancel button, wherever the
+    // focus is in the window, unless the control that has the focus takes the key itself (a
+    // button clicks itself). A disabled or hidden button is not clicked. None by default. The
+    // button's tool tip names its key after its caption, such as "OK (Esc)".
+    void SetDefaultButton(QAbstractButton* button);
+    void SetCancelButton(QAbstractButton* button);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -56,9 +66,12 @@ protected:
     // The designed outer bounds of the window on a frame 4 pixels wide with a 19-pixel
     // caption; the client area is what the layout fills.
     void SetDesignBounds(int left, int top, int outerWidth, int outerHeight);
+    // The window's caption, font and background colour, drawn in the light palette whatever
+    // the desktop's colour scheme (see LightPalette).
     void SetDesign(const QString& caption, int backgroundColour, const QFont& font);
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class BuildState { NotBuilt, Building, Built, Failed };
@@ -67,6 +80,8 @@ private:
     std::exception_ptr buildFailure_;
     bool ending_ = false;
     bool prepared_ = false;
+    QAbstractButton* defaultButton_ = nullptr;
+    QAbstractButton* cancelButton_ = nullptr;
 };
 
 // A program-wide reference to a window, set once when the window object is allocated.

@@ -113,6 +113,10 @@ TEST_F(HighDpi, BoardOfASeriesIsOnScreenPixelForPixel) {
         for (int y = 0; y < lauta::Koko; ++y)
             ASSERT_EQ(CanvasCell(x, y), Opaque(TileDrawing(frmPomppeli->Ruudut[x][y])))
                 << "cell " << x << "," << y;
+    // The keyboard's cursor, shown as the window opened with the focus on the board, lies
+    // over the picture; without it the screen shows the picture alone.
+    frmPomppeli->imLauta->SetFrame({});
+    ProcessEvents();
     EXPECT_EQ(DevicePixels(frmPomppeli->imLauta), Opaque(frmPomppeli->imLauta->Picture()));
 }
 

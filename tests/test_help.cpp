@@ -329,7 +329,7 @@ TEST_F(HelpWindow, CaptionsStandInTheirFontsAndColoursOnTheWindowColour) {
         bool bold;
         QColor colour;
     };
-    const QColor red(255, 0, 0);
+    const QColor red(128, 0, 0); // dark enough to read on the window's colour
     const Caption captions[] = {
         {frmHelp->Label1, {328, 120}, "*Click*", "MS Sans Serif", 19, true, red},
         {frmHelp->Label2, {328, 256}, "*Click*", "MS Sans Serif", 19, true, red},
@@ -425,16 +425,14 @@ TEST_F(HelpWindow, OnlyTheOkButtonTakesTheFocus) {
     EXPECT_TRUE(frmHelp->isVisible());
 }
 
-TEST_F(HelpWindow, EnterAndSpaceOnTheOkButtonCloseItAndEscDoesNothing) {
+TEST_F(HelpWindow, EnterSpaceAndEscCloseItButOtherKeysDoNot) {
     struct Key {
         Qt::Key key;
         bool closes;
     };
     const Key keys[] = {
-        {Qt::Key_Escape, false},
-        {Qt::Key_Return, true},
-        {Qt::Key_Enter, true},
-        {Qt::Key_Space, true},
+        {Qt::Key_X, false},     {Qt::Key_Tab, false},  {Qt::Key_Escape, true},
+        {Qt::Key_Return, true}, {Qt::Key_Enter, true}, {Qt::Key_Space, true},
     };
     for (const Key& k : keys) {
         OpenHelp();

@@ -210,7 +210,7 @@ TEST_F(MainWindow, TabOrderIsNotTheOrderOnScreen) {
     TfrmPomppeli* f = frmPomppeli;
     const std::vector<QWidget*> expected = {f->btnUusiPeli, f->btnCustomPeli, f->btnUlos,
                                             f->btnHelp,     f->btnHighscore,  f->btnAsetus,
-                                            f->imLauta};
+                                            f->imLauta,     f->Image2};
     for (size_t i = 0; i < expected.size(); ++i) {
         QWidget* next = expected[i]->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus)

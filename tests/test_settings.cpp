@@ -525,14 +525,14 @@ TEST_F(SettingsWindow, FirstActivationFocusesTheCheckBoxAndTabFollowsTheTabOrder
     EXPECT_EQ(runs, QStringList());
 }
 
-TEST_F(SettingsWindow, EnterAndEscapeDoNothingUnlessOkHasTheFocus) {
+TEST_F(SettingsWindow, EnterDoesNothingUnlessOkHasTheFocusAndEscapeClosesAsOkDoes) {
     OpenSettings();
     runs.clear();
     TfrmAsetus& f = *frmAsetus;
     for (QWidget* control :
          {static_cast<QWidget*>(f.cbAikaraja), static_cast<QWidget*>(f.scrlAika),
           static_cast<QWidget*>(f.scrlTaso), static_cast<QWidget*>(f.scrlLisaaika)}) {
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             SCOPED_TRACE(testing::Message()
                          << control->metaObject()->className() << " key " << key);
             FocusOn(control);
@@ -541,16 +541,31 @@ TEST_F(SettingsWindow, EnterAndEscapeDoNothingUnlessOkHasTheFocus) {
             EXPECT_TRUE(f.isVisible());
         }
     }
-    FocusOn(f.btnOk);
-    Press(Qt::Key_Escape);
-    ProcessEvents();
-    EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(runs, QStringList());
     EXPECT_EQ(Stored(), kDefaults);
 
+    FocusOn(f.btnOk);
     Press(Qt::Key_Enter);
     ProcessEvents();
     EXPECT_FALSE(f.isVisible());
+
+    // Escape closes the window from any control, and the close gives the button back.
+    for (QWidget* control : {static_cast<QWidget*>(f.cbAikaraja), static_cast<QWidget*>(f.scrlTaso),
+                             static_cast<QWidget*>(f.btnOk)}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        // Opened from the active main window, as the player opens it.
+        frmPomppeli->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frmPomppeli));
+        OpenSettings();
+        EXPECT_FALSE(frmPomppeli->btnCustomPeli->isEnabled());
+        FocusOn(control);
+        Press(Qt::Key_Escape);
+        ProcessEvents();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(frmPomppeli->btnCustomPeli->isEnabled());
+    }
+    EXPECT_EQ(runs, QStringList());
+    EXPECT_EQ(Stored(), kDefaults);
 }
 
 struct KeyMove {

@@ -70,6 +70,7 @@ void TfrmAsetus::BuildLayout() {
     scrlLisaaika = Palkki(this, {72, 144, 257, 16}, asetukset::kAikarajanBonus);
     btnOk = new TButton(this, {104, 264, 153, 33}, QStringLiteral("OK"));
     SetTabOrder({cbAikaraja, scrlAika, scrlTaso, scrlLisaaika, btnOk});
+    SetCancelButton(btnOk);
     // A screen reader names each bar by the heading above it.
     scrlAika->setAccessibleName(lblOtsake2->Caption());
     scrlTaso->setAccessibleName(lblOtsake1->Caption());

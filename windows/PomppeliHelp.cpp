@@ -100,10 +100,12 @@ TImage* PictureAt(QWidget* parent, int left, int top, const char* name) {
     return image;
 }
 
+// A dark red: a bright one stands at less than 2:1 on the window's colour, too faint to read;
+// this one at 4.8:1.
 TLabel* RedCaption(QWidget* parent, const QRect& bounds, const QString& caption,
                    const QFont& font) {
     auto* label = new TLabel(parent, bounds, caption, font, clWindowColour);
-    label->SetFontColor(ColorFromValue(clRed));
+    label->SetFontColor(ColorFromValue(clMaroon));
     return label;
 }
 
@@ -114,6 +116,7 @@ void TfrmHelp::BuildLayout() {
     SetDesign(QStringLiteral("Peliohjeet"), clWindowColour, DesignFont(kSans, 16));
 
     btnOk = new TButton(this, {216, 296, 137, 33}, QStringLiteral("OK"));
+    SetCancelButton(btnOk);
     BuildText();
     BuildPictures();
     BuildCaptions();

@@ -107,11 +107,17 @@ void TfrmPomppeli::BuildLayout() {
     btnHelp = new TButton(this, {400, 232, 161, 41}, QStringLiteral("Apua"));
     btnHighscore = new TButton(this, {400, 176, 161, 41}, QStringLiteral("Parhaat pelisarjat"));
     btnAsetus = new TButton(this, {400, 120, 161, 41}, QStringLiteral("Asetukset"));
-    SetTabOrder({btnUusiPeli, btnCustomPeli, btnUlos, btnHelp, btnHighscore, btnAsetus, imLauta});
+    SetTabOrder(
+        {btnUusiPeli, btnCustomPeli, btnUlos, btnHelp, btnHighscore, btnAsetus, imLauta, Image2});
     btnHelp->SetShortcut(Qt::Key_F1);
     btnUusiPeli->SetShortcut(Qt::Key_F2);
     btnCustomPeli->SetShortcut(Qt::Key_F3);
+    btnAsetus->SetShortcut(Qt::Key_F4);
+    btnHighscore->SetShortcut(Qt::Key_F5);
     btnUlos->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Image2->SetShortcut(Qt::Key_F12);
+    Image2->setToolTip(QStringLiteral("Tietoja pelistä (") + KeyText(Qt::Key_F12) +
+                       QStringLiteral(")"));
     imLauta->setAccessibleName(QStringLiteral("Pelilauta"));
     lblScore->setAccessibleName(QStringLiteral("Pisteitä"));
     lblAika->setAccessibleName(QStringLiteral("Aikaa"));
@@ -131,6 +137,7 @@ void TfrmPomppeli::BuildLayout() {
         LautaNappain(s, key, k, toisto);
     };
     imLauta->OnKeyFocus = [this](TObject* s) { KohdistinEsiin(s); };
+    imLauta->OnFocusTakenByMouse = [this](TObject* s) { KohdistinPois(s); };
     imLauta->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState k, int x, int y) {
         Vapauta(s, b, k, x, y);
     };
@@ -274,9 +281,9 @@ void TfrmPomppeli::PaivitaLauta() {
 // The buttons as each state of play has them; the countdown is the caller's, because where it
 // stops depends on the way a game ends.
 void TfrmPomppeli::NaytaPelitila(Pelitila tila) {
-    btnUusiPeli->setText(tila == Pelitila::Sarja ? kKeskeytaSarja : kUusiPelisarja);
+    btnUusiPeli->SetCaption(tila == Pelitila::Sarja ? kKeskeytaSarja : kUusiPelisarja);
     btnUusiPeli->setEnabled(tila != Pelitila::Yksittainen);
-    btnCustomPeli->setText(tila == Pelitila::Yksittainen ? kKeskeytaPeli : kYksittainenPeli);
+    btnCustomPeli->SetCaption(tila == Pelitila::Yksittainen ? kKeskeytaPeli : kYksittainenPeli);
     btnCustomPeli->setEnabled(tila != Pelitila::Sarja);
     btnAsetus->setEnabled(tila != Pelitila::Yksittainen);
 }
@@ -504,6 +511,11 @@ void TfrmPomppeli::LautaNappain(TObject*, int& Key, TShiftState Shift, bool Tois
 
 void TfrmPomppeli::KohdistinEsiin(TObject*) {
     frmPomppeli->NaytaKohdistin(true);
+}
+
+// The player took the mouse: the keyboard's cursor goes, as a press on the board hides it.
+void TfrmPomppeli::KohdistinPois(TObject*) {
+    frmPomppeli->NaytaKohdistin(false);
 }
 
 void TfrmPomppeli::NaytaKohdistin(bool nakyy) {

@@ -105,6 +105,7 @@ public:
     // its cell as a mouse press on the cell's centre and its release would.
     void LautaNappain(TObject* Sender, int& Key, TShiftState Shift, bool Toisto);
     void KohdistinEsiin(TObject* Sender);
+    void KohdistinPois(TObject* Sender);
     int KohdistinX = 0;
     int KohdistinY = 0;
 

@@ -45,6 +45,8 @@ void TfrmNewscore::BuildLayout() {
     btnOk = new TButton(this, {216, 176, 137, 33}, QStringLiteral("OK"));
     btnOk->setFont(DesignFont(kSans, 16));
     SetTabOrder({edNimi, btnOk});
+    // Enter in the name box confirms the name, as OK does.
+    SetDefaultButton(btnOk);
     // The labels take the width of their texts in the fonts found here, so none is cut off.
     for (TLabel* label : {lblOtsake, lblNimi, lblScore, lblSija})
         label->AutoSize();

@@ -44,6 +44,7 @@ void TfrmHighscore::BuildLayout() {
     btnOk = new TButton(this, {144, 328, 137, 33}, QStringLiteral("OK"));
     btnOk->setFont(DesignFont(kSans, 16));
     SetTabOrder({btnOk});
+    SetCancelButton(btnOk);
 
     pbNimilista->setAccessibleName(QStringLiteral("Parhaat pelisarjat"));
     SetAccessibleList(pbNimilista, {score::kRows, 1, RivinNimi, nullptr});
