@@ -331,9 +331,10 @@ class Game:
     def finish(self):
         self.process.terminate()
         code = self.process.wait(timeout=30)
-        check(code == 0, f"the game ended with {code}")
         self.stderr.seek(0)
-        return self.stderr.read()
+        said = self.stderr.read()
+        check(code == 0, f"the game ended with {code}; its error output:\n{said}")
+        return said
 
 
 def play(program, folder):
