@@ -206,6 +206,10 @@ class Game:
         self.events = Events()
         self.stderr = open(os.path.join(folder, "stderr.txt"), "w+")
         environment = dict(os.environ, HOME=folder, XDG_DATA_HOME=os.path.join(folder, "data"))
+        # Under the sanitizers: full stacks, so that a leak of Qt's accessibility bridge reaches
+        # the frame that tests/lsan.supp names.
+        if "ASAN_OPTIONS" in environment:
+            environment["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         self.process = subprocess.Popen([program], cwd=folder, env=environment,
                                         stdout=subprocess.DEVNULL, stderr=self.stderr)
         self.app = None
