@@ -136,6 +136,16 @@ bool ActivateWindow(QWidget* window) {
     return QTest::qWaitForWindowActive(window);
 }
 
+TAccessibleParts TestParts(int rows, int columns, const QString* suffix) {
+    const auto name = [suffix](int row, int column) {
+        return QStringLiteral("%1,%2").arg(row).arg(column) + (suffix ? *suffix : QString());
+    };
+    const auto description = [](int row, int column) {
+        return QStringLiteral("about %1,%2").arg(row).arg(column);
+    };
+    return {rows, columns, name, description};
+}
+
 QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part) {
     QStyleOptionSlider option;
     option.initFrom(bar);

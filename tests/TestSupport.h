@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Lauta.h"
+#include "platform/Accessibility.h"
 
 #include <cstdint>
 #include <functional>
@@ -111,6 +112,10 @@ void ProcessEvents();
 // Activates a shown window as a click on it would, so that it takes the keyboard focus, and
 // waits until the platform reports it active. False when it never becomes active.
 bool ActivateWindow(QWidget* window);
+
+// The parts of a test's grid or list: part (r, c) named "r,c" followed by `*suffix` (read at
+// each call, so a test may change it), and described "about r,c".
+TAccessibleParts TestParts(int rows, int columns, const QString* suffix = nullptr);
 
 // Where a part of a scroll bar (arrow, trough, thumb) lies in its current state.
 QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part);

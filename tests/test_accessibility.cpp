@@ -38,17 +38,6 @@ public:
     TButton* button = nullptr;
 };
 
-// The parts of a test's grid: "r,c" named, "about r,c" described.
-TAccessibleParts Parts(int rows, int columns, const QString* suffix = nullptr) {
-    const auto name = [suffix](int row, int column) {
-        return QStringLiteral("%1,%2").arg(row).arg(column) + (suffix ? *suffix : QString());
-    };
-    const auto description = [](int row, int column) {
-        return QStringLiteral("about %1,%2").arg(row).arg(column);
-    };
-    return {rows, columns, name, description};
-}
-
 } // namespace
 
 // A label's change of caption is a text change, from the old caption to the new; a quiet
@@ -93,7 +82,7 @@ TEST(PlatformEvents, APictureGivenAGridIsATableOfCells) {
     auto* picture = new TImage(&form, {20, 40}, QImage(90, 60, QImage::Format_RGB32));
     picture->setFocusPolicy(Qt::StrongFocus);
     picture->setAccessibleName(QStringLiteral("Ruudukko"));
-    SetAccessibleGrid(picture, Parts(2, 3));
+    SetAccessibleGrid(picture, TestParts(2, 3));
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(picture);
@@ -150,7 +139,7 @@ TEST(PlatformEvents, ChangedPartsAreToldOnlyWhereTheyWereRead) {
     form.BuildLayout();
     auto* picture = new TImage(&form, {0, 0}, QImage(40, 40, QImage::Format_RGB32));
     QString suffix;
-    SetAccessibleGrid(picture, Parts(2, 2, &suffix));
+    SetAccessibleGrid(picture, TestParts(2, 2, &suffix));
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(picture);
     AccessibleEvents recorded;
     TellAccessiblePartsChanged(picture);

@@ -831,17 +831,6 @@ QString WholeText(QAccessibleInterface* accessible) {
     return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>");
 }
 
-// The parts of a test's grid or list: "r,c" named, "about r,c" described.
-TAccessibleParts Parts(int rows, int columns, const QString* suffix = nullptr) {
-    const auto name = [suffix](int row, int column) {
-        return QStringLiteral("%1,%2").arg(row).arg(column) + (suffix ? *suffix : QString());
-    };
-    const auto description = [](int row, int column) {
-        return QStringLiteral("about %1,%2").arg(row).arg(column);
-    };
-    return {rows, columns, name, description};
-}
-
 } // namespace
 
 // A label is static text: named by its caption unless named otherwise, its text its caption;
@@ -882,7 +871,7 @@ TEST(Accessible, APaintBoxGivenItemsIsAList) {
     TestForm form;
     form.BuildLayout();
     auto* box = new TPaintBox(&form, {10, 10, 100, 50});
-    SetAccessibleList(box, Parts(5, 1));
+    SetAccessibleList(box, TestParts(5, 1));
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box);
     EXPECT_EQ(list->role(), QAccessible::List);
     EXPECT_EQ(list->tableInterface(), nullptr);
