@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "core/Arpa.h"
+#include "core/ScoreCodec.h"
 #include "platform/Application.h"
 #include "windows/HurjaPomppeli.h"
 
@@ -144,6 +145,19 @@ TAccessibleParts TestParts(int rows, int columns, const QString* suffix) {
         return QStringLiteral("about %1,%2").arg(row).arg(column);
     };
     return {rows, columns, name, description};
+}
+
+EarlierFile EarlierVersionsFile() {
+    score::ScoreTable table;
+    for (int i = 0; i < score::kRows; ++i) {
+        table.names[i][0] = static_cast<unsigned char>('A' + i);
+        table.scores[i] = 500 - 10 * i;
+    }
+    EarlierFile file;
+    file.canonical = score::WriteScoreFile(table, {0, 60, 3, 80});
+    file.edited = file.canonical;
+    file.edited.replace(file.edited.find("Taso: 80"), 8, "Taso: 0x50");
+    return file;
 }
 
 QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part) {

@@ -117,6 +117,15 @@ bool ActivateWindow(QWidget* window);
 // each call, so a test may change it), and described "about r,c".
 TAccessibleParts TestParts(int rows, int columns, const QString* suffix = nullptr);
 
+// A score file of an earlier version whose level was edited by hand ("Taso: 0x50"), and the
+// same file as the program writes it: a program that saves its close turns the one into the
+// other.
+struct EarlierFile {
+    std::string canonical;
+    std::string edited;
+};
+EarlierFile EarlierVersionsFile();
+
 // Where a part of a scroll bar (arrow, trough, thumb) lies in its current state.
 QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part);
 

@@ -179,14 +179,9 @@ class SignalToTheProgram : public testing::TestWithParam<int> {};
 
 TEST_P(SignalToTheProgram, EndsItWithZeroAfterTheSaveOfItsClose) {
     ScratchDirectory scratch;
-    score::ScoreTable table;
-    for (int i = 0; i < score::kRows; ++i) {
-        table.names[i][0] = static_cast<unsigned char>('A' + i);
-        table.scores[i] = 500 - 10 * i;
-    }
-    const std::string canonical = score::WriteScoreFile(table, {0, 60, 3, 80});
-    std::string edited = canonical;
-    edited.replace(edited.find("Taso: 80"), 8, "Taso: 0x50");
+    const EarlierFile earlier = EarlierVersionsFile();
+    const std::string& canonical = earlier.canonical;
+    const std::string& edited = earlier.edited;
     {
         QFile old(scratch.file(QStringLiteral("Pomppeli.scr")));
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
