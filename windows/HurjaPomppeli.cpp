@@ -22,11 +22,15 @@ void LuoIkkunat(TApplication& application) {
     // The whole program speaks Finnish, Qt's own menus and buttons too, whatever the locale.
     application.LoadQtTranslation(QStringLiteral("qtbase_fi"));
     SetMessageFont(DesignFont(kSans, 16));
-    application.setWindowIcon(ProgramIcon());
     // Both must be set before the first native window exists: the platform reads them then.
     QCoreApplication::setApplicationName(QString::fromLatin1(kWindowClass));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
     application.CreateForm(frmPomppeli);
+    // The icon comes once the main window's native window exists and before it is shown: an
+    // icon set earlier is handed to the X server twice as that window is created, each time
+    // every size converted anew; set now, it reaches the window once. Windows created later
+    // get it at their creation.
+    application.setWindowIcon(ProgramIcon());
     application.CreateForm(frmHighscore);
     application.CreateForm(frmNewscore);
     application.CreateForm(frmAsetus);
