@@ -52,6 +52,13 @@ if [ "$appstream_major" -ge 1 ]; then
 else
     appstream_allowed+=("unknown-tag developer")
 fi
+# AppStream 1.0 asks every component for a home page, a warning without one; the project owns
+# no address, so a build that was given none ships none, and that warning (which lintian
+# repeats as a failed validation) is the one remark that its absence may cause.
+if [ -z "$homepage" ] && [ "$appstream_major" -ge 1 ]; then
+    appstream_allowed+=("url-homepage-missing")
+    lintian_allowed+=("W: $binary: appstream-metadata-validation-failed")
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -147,12 +154,15 @@ unexplained() { # REPORT ALLOWED...
 check_metainfo() { # ROOT (the tree that holds usr/ or the prefix's share/)
     local metainfo
     metainfo=$(find "$1" -name "$app_id.metainfo.xml")
-    appstreamcli validate-tree --pedantic --no-net "$1" >"$scratch/appstream.log" 2>&1 ||
-        fail "appstreamcli rejects the metainfo under $1: $(cat "$scratch/appstream.log")"
+    local status=0
+    appstreamcli validate-tree --pedantic --no-net "$1" >"$scratch/appstream.log" 2>&1 || status=$?
     grep -E '^ *[EWIP]: ' "$scratch/appstream.log" | sed 's/^ *//' >"$scratch/appstream.tags" || true
     local remarks
     remarks=$(unexplained "$scratch/appstream.tags" "${appstream_allowed[@]/#/: }")
     [ -z "$remarks" ] || fail "appstreamcli --pedantic remarks on the metainfo under $1:"$'\n'"$remarks"
+    # A failed validation is explained only by a warning allowed above.
+    [ "$status" = 0 ] || grep -q '^W: ' "$scratch/appstream.tags" ||
+        fail "appstreamcli rejects the metainfo under $1: $(cat "$scratch/appstream.log")"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $app_id.desktop"
     if [ -n "$screenshot" ]; then
@@ -318,7 +328,10 @@ lintian -EvIL +pedantic --fail-on error,warning "$package" >"$scratch/lintian.lo
 [ "$lintian_status" != 1 ] || fail "lintian could not check the package: $(cat "$scratch/lintian.err")"
 grep -E '^[EWIPXO]: ' "$scratch/lintian.log" >"$scratch/lintian.tags" || true
 remarks=$(unexplained "$scratch/lintian.tags" "${lintian_allowed[@]}")
-[ -z "$remarks" ] && [ "$lintian_status" = 0 ] || fail "lintian -EvIL +pedantic reports:"$'\n'"$remarks"
+[ -z "$remarks" ] || fail "lintian -EvIL +pedantic reports:"$'\n'"$remarks"
+# It fails only on errors and warnings, each of which is a tag above.
+[ "$lintian_status" = 0 ] || grep -q '^W: ' "$scratch/lintian.tags" ||
+    fail "lintian failed with nothing to say: $(cat "$scratch/lintian.err")"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed" >&2
