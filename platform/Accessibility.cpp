@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPointer>
 
 #include <optional>
@@ -322,10 +323,11 @@ private:
 };
 
 // A label: static text, named by its accessible name or else by its caption, whose text is its
-// caption.
+// caption. Qt's own text labels (a message box's) are read the same way: from Qt 6.8 on they
+// tell their text's changes, which the bridge drops and warns about unless the label has text.
 class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit LabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit LabelAccessible(QWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
@@ -380,7 +382,11 @@ public:
     }
 
 private:
-    QString Caption() const { return static_cast<const TLabel*>(widget())->Caption(); }
+    QString Caption() const {
+        if (const auto* label = qobject_cast<const QLabel*>(widget()))
+            return label->text();
+        return static_cast<const TLabel*>(widget())->Caption();
+    }
 };
 
 // A window: the main window is a frame, every other one a dialog.
@@ -399,6 +405,8 @@ QAccessibleInterface* PlatformControls(const QString&, QObject* object) {
         return new FormAccessible(form);
     auto* widget = qobject_cast<QWidget*>(object);
     if (auto* label = dynamic_cast<TLabel*>(widget))
+        return new LabelAccessible(label);
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull())
         return new LabelAccessible(label);
     if (dynamic_cast<TImage*>(widget))
         return new DrawnAccessible(widget, QAccessible::Graphic);

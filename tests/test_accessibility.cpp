@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -432,13 +433,23 @@ TEST_F(ScreenReader, WindowsBarsAndPicturesAreNamed) {
     }
     frmAsetus->Close();
 
+    // The box's message is a label with text, so that the changes of text that Qt's own
+    // labels tell (from Qt 6.8 on) reach a screen reader instead of being dropped.
     QAccessible::Role boxRole = QAccessible::NoRole;
+    QStringList labelTexts;
     boxes.onBox = [&](QMessageBox* box) {
         boxRole = QAccessible::queryAccessibleInterface(box)->role();
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+            if (QAccessibleTextInterface* text = accessible->textInterface())
+                labelTexts << text->text(0, text->characterCount());
+        }
     };
     QTest::mouseClick(f->Image2, Qt::LeftButton);
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxRole, QAccessible::AlertMessage);
+    EXPECT_TRUE(labelTexts.contains(boxes.texts[0]))
+        << labelTexts.join(QLatin1Char('|')).toStdString();
 }
 
 int main(int argc, char** argv) {
