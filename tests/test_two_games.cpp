@@ -177,26 +177,32 @@ TEST(TwoGames, EachKeepsTheOthersEntriesAndSettingsWhicheverClosesLast) {
 // writes it again in the program's own form, which tells that the close saved.
 class SignalToTheProgram : public testing::TestWithParam<int> {};
 
-TEST_P(SignalToTheProgram, EndsItWithZeroAfterTheSaveOfItsClose) {
-    ScratchDirectory scratch;
-    const EarlierFile earlier = EarlierVersionsFile();
-    const std::string& canonical = earlier.canonical;
-    const std::string& edited = earlier.edited;
+// Starts the built program in `scratch`, whose folder holds an old score file of `bytes`, and
+// waits until the program has copied it into its data folder: the copy is made once the
+// program has taken over the termination signals.
+void StartWithOldFile(QProcess& program, const ScratchDirectory& scratch,
+                      const std::string& bytes) {
     {
         QFile old(scratch.file(QStringLiteral("Pomppeli.scr")));
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write(edited.data(), static_cast<qint64>(edited.size()));
+        old.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
-
-    QProcess program;
     program.setProgram(QStringLiteral(POMPPELI_PROGRAM));
     program.setWorkingDirectory(scratch.path());
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start();
     ASSERT_TRUE(program.waitForStarted(kTimeoutMs));
-    // The copy into the data folder is made once the signals are taken over.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return QFileInfo::exists(scratch.scoreFile()); }, kTimeoutMs));
+}
+
+TEST_P(SignalToTheProgram, EndsItWithZeroAfterTheSaveOfItsClose) {
+    ScratchDirectory scratch;
+    const EarlierFile earlier = EarlierVersionsFile();
+    const std::string& canonical = earlier.canonical;
+    const std::string& edited = earlier.edited;
+    QProcess program;
+    ASSERT_NO_FATAL_FAILURE(StartWithOldFile(program, scratch, edited));
     EXPECT_EQ(ReadWholeFile(scratch.scoreFile().toStdString()), edited);
 
     ::kill(static_cast<pid_t>(program.processId()), GetParam());
@@ -211,20 +217,9 @@ TEST_P(SignalToTheProgram, EndsItWithZeroAfterTheSaveOfItsClose) {
 // signal ends the program at once; it does not wait for the message's own time limit.
 TEST_P(SignalToTheProgram, WhoseSaveFailsIsEndedByTheNextSignal) {
     ScratchDirectory scratch;
-    {
-        QFile old(scratch.file(QStringLiteral("Pomppeli.scr")));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        const std::string bytes = score::WriteScoreFile({}, {0, 60, 3, 60});
-        old.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
     QProcess program;
-    program.setProgram(QStringLiteral(POMPPELI_PROGRAM));
-    program.setWorkingDirectory(scratch.path());
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start();
-    ASSERT_TRUE(program.waitForStarted(kTimeoutMs));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return QFileInfo::exists(scratch.scoreFile()); }, kTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(
+        StartWithOldFile(program, scratch, score::WriteScoreFile({}, {0, 60, 3, 60})));
     ASSERT_TRUE(QFile::remove(scratch.scoreFile()));
     ASSERT_TRUE(QDir().mkpath(scratch.scoreFile() + QStringLiteral("/muuta")));
 
