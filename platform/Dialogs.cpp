@@ -5,11 +5,13 @@
 #include "platform/Palette.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QSpacerItem>
@@ -30,42 +32,6 @@ int& WaitLimitMs() {
     return ms;
 }
 
-// The box lays itself out when it is shown, so it is centred only then.
-class CentredBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-    // Closes the box after `ms` milliseconds as OK would; 0 takes the limit off.
-    void LimitWait(int ms) {
-        if (ms <= 0) {
-            limit_.stop();
-            return;
-        }
-        if (!limitConnected_) {
-            limit_.setSingleShot(true);
-            limit_.callOnTimeout(this, [this] { done(QMessageBox::Ok); });
-            limitConnected_ = true;
-        }
-        limit_.start(ms);
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(pos() + screen->availableGeometry().center() - frameGeometry().center());
-    }
-
-private:
-    QTimer limit_{this};
-    bool limitConnected_ = false;
-};
-
-std::vector<CentredBox*>& OpenBoxes() {
-    static std::vector<CentredBox*> boxes;
-    return boxes;
-}
-
 // The width a title bar needs to show `title` whole: the title in the desktop's title font,
 // bold as most window managers draw it, with room for the close box and the bar's margins.
 int TitleBarWidth(const QString& title) {
@@ -75,34 +41,110 @@ int TitleBarWidth(const QString& title) {
     return metrics.horizontalAdvance(title) + 4 * metrics.height();
 }
 
-// The box lays itself out to its text, which may be much narrower than its caption; a row as
-// wide as the title bar needs keeps the window manager from cutting the caption short.
-void KeepTitleWhole(QMessageBox& box) {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid)
-        return;
-    const QMargins margins = grid->contentsMargins();
-    const int width = TitleBarWidth(box.windowTitle()) - margins.left() - margins.right();
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+// A box is shown again and again rather than made for each message: a screen reader may still
+// ask about a box, its text and its button a moment after the box closed, and an object that is
+// gone makes the accessibility bridge complain on the error output. A hidden box answers.
+class CentredBox : public QMessageBox {
+public:
+    CentredBox() {
+        setWindowModality(Qt::ApplicationModal);
+        // A box is only dismissed: its frame offers the close box alone, no minimise or
+        // maximise.
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+        setStandardButtons(QMessageBox::Ok);
+        setPalette(LightPalette());
+        // Some styles put an icon on the button; a plain box has a plain button.
+        button(QMessageBox::Ok)->setIcon(QIcon());
+        limit_.setSingleShot(true);
+        limit_.callOnTimeout(this, [this] { done(QMessageBox::Ok); });
+    }
+
+    bool Open() const { return open_; }
+
+    void Show(QMessageBox::Icon icon, const QString& title, const QString& text,
+              const std::optional<QFont>& font) {
+        setIcon(icon);
+        setWindowTitle(title);
+        setText(text);
+        if (font)
+            setFont(*font);
+        KeepTitleWhole();
+        open_ = true;
+        exec();
+        open_ = false;
+        limit_.stop();
+    }
+
+    // Closes the box after `ms` milliseconds as OK would; 0 takes the limit off.
+    void LimitWait(int ms) {
+        if (ms > 0)
+            limit_.start(ms);
+        else
+            limit_.stop();
+    }
+
+protected:
+    // The box lays itself out when it is shown, so it is centred only then.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(pos() + screen->availableGeometry().center() - frameGeometry().center());
+    }
+
+private:
+    // The box lays itself out to its text, which may be much narrower than its caption; a row
+    // as wide as the title bar needs keeps the window manager from cutting the caption short.
+    void KeepTitleWhole() {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (!grid)
+            return;
+        const QMargins margins = grid->contentsMargins();
+        const int width = TitleBarWidth(windowTitle()) - margins.left() - margins.right();
+        // A change of icon builds the box's layout anew, and the row goes with the old one.
+        if (titleRowIn_ == grid) {
+            titleRow_->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+            grid->invalidate();
+            return;
+        }
+        titleRow_ = new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        grid->addItem(titleRow_, grid->rowCount(), 0, 1, grid->columnCount());
+        titleRowIn_ = grid;
+    }
+
+    QTimer limit_{this};
+    QSpacerItem* titleRow_ = nullptr;
+    QPointer<QGridLayout> titleRowIn_;
+    bool open_ = false;
+};
+
+// Every box made so far, open or waiting to be shown again; a box opened while another is
+// open (a failure during a message) gets a box of its own. They go with the application.
+std::vector<CentredBox*>& Boxes() {
+    static std::vector<CentredBox*> boxes;
+    return boxes;
+}
+
+void DeleteBoxes() {
+    for (CentredBox* box : Boxes())
+        delete box;
+    Boxes().clear();
+}
+
+CentredBox& FreeBox() {
+    for (CentredBox* box : Boxes())
+        if (!box->Open())
+            return *box;
+    if (Boxes().empty())
+        qAddPostRoutine(DeleteBoxes);
+    Boxes().push_back(new CentredBox);
+    return *Boxes().back();
 }
 
 void ShowModalBox(QMessageBox::Icon icon, const QString& text) {
-    CentredBox box(icon, Application ? Application->Title() : QString(), text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    // A box is only dismissed: its frame offers the close box alone, no minimise or maximise.
-    box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                       Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
-    box.setPalette(LightPalette());
-    KeepTitleWhole(box);
-    if (MessageFont())
-        box.setFont(*MessageFont());
-    // Some styles put an icon on the button; a plain box has a plain button.
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    CentredBox& box = FreeBox();
     box.LimitWait(WaitLimitMs());
-    OpenBoxes().push_back(&box);
-    box.exec();
-    OpenBoxes().erase(std::find(OpenBoxes().begin(), OpenBoxes().end(), &box));
+    box.Show(icon, Application ? Application->Title() : QString(), text, MessageFont());
 }
 
 } // namespace
@@ -121,14 +163,13 @@ void ShowErrorBox(const QString& message) {
 
 void LimitMessageWaits(int ms) {
     WaitLimitMs() = ms;
-    for (CentredBox* box : OpenBoxes())
-        box->LimitWait(ms);
+    for (CentredBox* box : Boxes())
+        if (box->Open())
+            box->LimitWait(ms);
 }
 
 void CloseMessageBoxes() {
-    // done() takes the box out of the list as its loop ends; copied, since a nested box may
-    // close first.
-    const std::vector<CentredBox*> open = OpenBoxes();
-    for (CentredBox* box : open)
-        box->done(QMessageBox::Ok);
+    for (CentredBox* box : Boxes())
+        if (box->Open())
+            box->done(QMessageBox::Ok);
 }

@@ -13,6 +13,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "windows/frmScores.h"
 #include "windows/PomppeliAsetus.h"
@@ -450,6 +451,27 @@ TEST_F(ScreenReader, WindowsBarsAndPicturesAreNamed) {
     EXPECT_EQ(boxRole, QAccessible::AlertMessage);
     EXPECT_TRUE(labelTexts.contains(boxes.texts[0]))
         << labelTexts.join(QLatin1Char('|')).toStdString();
+}
+
+// A screen reader may ask about a box, its text and its button a moment after the box closed,
+// while it is still telling what the box said: they still answer then.
+TEST_F(ScreenReader, AClosedBoxStillAnswersAScreenReader) {
+    std::vector<QAccessible::Id> ids;
+    boxes.onBox = [&ids](QMessageBox* box) {
+        ids.push_back(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(box)));
+        for (QWidget* part : box->findChildren<QWidget*>())
+            ids.push_back(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(part)));
+    };
+    ShowMessage(QStringLiteral("Onnistuit."));
+    ASSERT_GT(ids.size(), 2u);
+    ProcessEvents();
+    for (QAccessible::Id id : ids) {
+        QAccessibleInterface* part = QAccessible::accessibleInterface(id);
+        ASSERT_NE(part, nullptr) << "a part of the closed box is gone";
+        EXPECT_TRUE(part->isValid());
+    }
+    EXPECT_EQ(QAccessible::accessibleInterface(ids[0])->role(), QAccessible::AlertMessage);
+    EXPECT_TRUE(QAccessible::accessibleInterface(ids[0])->state().invisible);
 }
 
 int main(int argc, char** argv) {

@@ -320,15 +320,17 @@ TEST_F(WindowKeys, AMessageBoxShowsItsWholeCaptionAndOnlyItsCloseBox) {
     closer.onBox = [&boxes](QMessageBox* box) {
         boxes.append({box->frameGeometry().width(), box->windowFlags()});
     };
-    for (const char* text : {"Onnistuit.", "Ei laillisia siirtoja jäljellä."})
-        ShowMessage(QString::fromUtf8(text));
+    // An error box between the two: its icon gives a box a new layout.
+    ShowMessage(QStringLiteral("Onnistuit."));
+    ShowErrorBox(QStringLiteral("Levy täynnä"));
+    ShowMessage(QString::fromUtf8("Ei laillisia siirtoja jäljellä."));
     QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
     const int needed =
         metrics.horizontalAdvance(QStringLiteral("Hehkuvainen HurjaPomppeli -peli")) +
         2 * metrics.height();
-    ASSERT_EQ(boxes.size(), 2);
+    ASSERT_EQ(boxes.size(), 3);
     EXPECT_EQ(closer.titles[0], QStringLiteral("Hehkuvainen HurjaPomppeli -peli"));
     for (const auto& [width, flags] : boxes) {
         EXPECT_GE(width, needed);
