@@ -85,7 +85,10 @@ void TfrmPomppeli::BuildLayout() {
     Shape2 = new TShape(this, {8, 4, 377, 61}, clPanelColour);
     Bevel2 = new TBevel(this, {8, 4, 377, 61});
 
-    const QFont labelFont = DesignFont(kSerif, 37);
+    QFont labelFont = DesignFont(kSerif, 37);
+    // Text this large is as sharp unhinted, and then the font system need not analyse the
+    // whole face for its hinting before the first frame.
+    labelFont.setHintingPreference(QFont::PreferNoHinting);
     lblOtsake1 =
         new TLabel(this, {16, 16, 114, 42}, QStringLiteral("Pisteitä:"), labelFont, clPanelColour);
     lblScore = new TLabel(this, {136, 16, 73, 42}, QStringLiteral("0"), labelFont, clPanelColour);
