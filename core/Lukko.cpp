@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/Lukko.h"
 
+#include "core/Posix.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -19,14 +21,6 @@ constexpr auto kValiMs = std::chrono::milliseconds(10);
 // Each round either holds the lock or has removed something that stood in its way; this
 // many rounds mean that something keeps coming back.
 constexpr int kKierroksia = 100;
-
-int AvaaKeskeytyksitta(const char* polku, int liput, mode_t tila = 0) {
-    int fd;
-    do {
-        fd = ::open(polku, liput | O_CLOEXEC, tila);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
 
 } // namespace
 
@@ -88,10 +82,10 @@ Lukko::Avaus Lukko::AvaaLukkotiedosto() {
     // Never follows a link, and a FIFO under the name does not block the open. Opened for
     // writing where it may be: over NFS an exclusive lock needs that.
     constexpr int kLiput = O_NOFOLLOW | O_NONBLOCK;
-    fd_ = AvaaKeskeytyksitta(polku_.c_str(), O_RDWR | O_CREAT | kLiput, 0666);
+    fd_ = OpenRetryingInterrupts(polku_.c_str(), O_RDWR | O_CREAT | kLiput, 0666);
     if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         const int syy = errno;
-        fd_ = AvaaKeskeytyksitta(polku_.c_str(), O_RDONLY | kLiput); // one that is there
+        fd_ = OpenRetryingInterrupts(polku_.c_str(), O_RDONLY | kLiput); // one that is there
         if (fd_ < 0 && errno == ENOENT)
             errno = syy;
     }
@@ -124,7 +118,7 @@ bool Lukko::AvaaTulostiedosto() {
     omaTiedosto_ = false;
     // Written to where it may be, as over NFS an exclusive lock needs; only opened here.
     for (const int tapa : {O_RDWR, O_RDONLY, O_WRONLY}) {
-        fd_ = AvaaKeskeytyksitta(polku_.c_str(), tapa | O_NONBLOCK);
+        fd_ = OpenRetryingInterrupts(polku_.c_str(), tapa | O_NONBLOCK);
         if (fd_ >= 0 || errno == ENOENT)
             break;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/ScoreFile.h"
 
+#include "core/Posix.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -18,14 +20,6 @@ namespace {
 
 constexpr int kTemporaryNameAttempts = 100;
 constexpr int kMaxLinksFollowed = 40; // as the kernel allows in one path
-
-int OpenRetryingInterrupts(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
 
 std::string DirectoryOf(const std::string& path) {
     const auto slash = path.rfind('/');

@@ -427,6 +427,42 @@ TEST_F(ScoreFileTest, AnInPlaceWriteCutsTheFileOnlyAfterWritingIt) {
 // A save killed after each of its system calls, in place and by replacement: the file on
 // disk is the earlier one, or the new bytes (in place: followed by the earlier file's last
 // bytes where it was longer). Never an empty or a cut file.
+// A save in a child process that stops at a point of its own: `save` gets the pipe's end on
+// which it writes one byte when it gets there, and waits. The child drops root first when
+// `unprivileged` (exit code 2 when it cannot). Returns once the child is at its stop point or
+// has ended without reaching it.
+struct StoppedSave {
+    pid_t child;
+    bool reached;
+};
+
+StoppedSave StartStoppingSave(const std::function<void(int notifyFd)>& save, bool unprivileged) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {-1, false};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        save(pipeFds[1]);
+        ::_exit(4); // the save was meant to stop before it ended
+    }
+    ::close(pipeFds[1]);
+    char reached = 0;
+    const bool got = child > 0 && ::read(pipeFds[0], &reached, 1) == 1;
+    ::close(pipeFds[0]);
+    return {child, got};
+}
+
+// Kills a stopped save's child and returns its wait status.
+int Kill(const StoppedSave& save) {
+    ::kill(save.child, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(::waitpid(save.child, &status, 0), save.child);
+    return status;
+}
+
 TEST_F(ScoreFileTest, ASaveKilledAfterAnyOfItsCallsLeavesTheEarlierOrTheNewBytes) {
     const std::string longer = earlier_ + std::string(300, 'e');
     const std::string shorter = replacement_.substr(0, 100);
@@ -443,26 +479,15 @@ TEST_F(ScoreFileTest, ASaveKilledAfterAnyOfItsCallsLeavesTheEarlierOrTheNewBytes
                 fs::permissions(dir_,
                                 fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
                                                    fs::perms::others_write));
-            int pipeFds[2];
-            ASSERT_EQ(::pipe(pipeFds), 0);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(pipeFds[0]);
-                if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-                    ::_exit(2);
-                CallLog log(path_, stopAfter, pipeFds[1]);
-                SaveFileAtomically(path_, shorter, log);
-                ::_exit(4); // the save was meant to stop before it ended
-            }
-            ::close(pipeFds[1]);
-            char reached = 0;
-            const ssize_t got = ::read(pipeFds[0], &reached, 1);
-            ::close(pipeFds[0]);
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            EXPECT_EQ(got, 1) << "the child never reached its stop point";
+            const StoppedSave save = StartStoppingSave(
+                [&](int notifyFd) {
+                    CallLog log(path_, stopAfter, notifyFd);
+                    SaveFileAtomically(path_, shorter, log);
+                },
+                /*unprivileged=*/true);
+            ASSERT_GT(save.child, 0);
+            Kill(save);
+            EXPECT_TRUE(save.reached) << "the child never reached its stop point";
             const std::string onDisk = OnDisk();
             const bool newBytes =
                 onDisk == shorter || (inPlace && onDisk == shorter + longer.substr(shorter.size()));
@@ -641,26 +666,17 @@ TEST_F(ScoreFileTest, ProcessKilledMidSaveLeavesTheEarlierFileWhole) {
     for (StopPoint point : {StopPoint::HalfWritten, StopPoint::BeforeRename}) {
         SCOPED_TRACE(point == StopPoint::HalfWritten ? "half written" : "before rename");
         WriteEarlierFile(earlier_);
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            StoppingCalls calls(point, pipeFds[1]);
-            SaveFileAtomically(path_, replacement_, calls);
-            ::_exit(4); // the save was meant to stop before it ended
-        }
-        ::close(pipeFds[1]);
-        char reached = 0;
-        const ssize_t got = ::read(pipeFds[0], &reached, 1);
-        ::close(pipeFds[0]);
-        EXPECT_EQ(got, 1) << "the child never reached its stop point";
+        const StoppedSave save = StartStoppingSave(
+            [&](int notifyFd) {
+                StoppingCalls calls(point, notifyFd);
+                SaveFileAtomically(path_, replacement_, calls);
+            },
+            /*unprivileged=*/false);
+        ASSERT_GT(save.child, 0);
+        EXPECT_TRUE(save.reached) << "the child never reached its stop point";
         EXPECT_EQ(OnDisk(), earlier_) << "while the save is stopped";
 
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const int status = Kill(save);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         EXPECT_EQ(OnDisk(), earlier_) << "after the kill";
         EXPECT_EQ(ReadWholeFile(path_), earlier_);
