@@ -13,8 +13,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QSpacerItem>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>

@@ -424,9 +424,6 @@ TEST_F(ScoreFileTest, AnInPlaceWriteCutsTheFileOnlyAfterWritingIt) {
     EXPECT_EQ(OnDisk(), shorter);
 }
 
-// A save killed after each of its system calls, in place and by replacement: the file on
-// disk is the earlier one, or the new bytes (in place: followed by the earlier file's last
-// bytes where it was longer). Never an empty or a cut file.
 // A save in a child process that stops at a point of its own: `save` gets the pipe's end on
 // which it writes one byte when it gets there, and waits. The child drops root first when
 // `unprivileged` (exit code 2 when it cannot). Returns once the child is at its stop point or
@@ -463,6 +460,9 @@ int Kill(const StoppedSave& save) {
     return status;
 }
 
+// A save killed after each of its system calls, in place and by replacement: the file on
+// disk is the earlier one, or the new bytes (in place: followed by the earlier file's last
+// bytes where it was longer). Never an empty or a cut file.
 TEST_F(ScoreFileTest, ASaveKilledAfterAnyOfItsCallsLeavesTheEarlierOrTheNewBytes) {
     const std::string longer = earlier_ + std::string(300, 'e');
     const std::string shorter = replacement_.substr(0, 100);
