@@ -185,6 +185,9 @@ TEST_F(MainWindow, ComponentsStandWhereTheLayoutPutsThem) {
         EXPECT_EQ(number->y(), 16);
         EXPECT_EQ(number->x(), std::max(designedLeft, heading->x() + heading->width() + 6));
         EXPECT_EQ(number->font().pixelSize(), 37);
+        // Unhinted, so that the first frame need not wait for the face's hinting analysis.
+        for (const TLabel* label : {heading, number})
+            EXPECT_EQ(label->font().hintingPreference(), QFont::PreferNoHinting);
     }
     EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("0"));
     EXPECT_EQ(f->lblOtsake2->FontColor(), QColor(128, 128, 128));
