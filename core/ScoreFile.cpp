@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -97,8 +98,8 @@ pid_t TemporaryFileOwner(const std::string& name, const std::string& baseName) {
     return i < name.size() && name[i] == '-' ? pid : 0;
 }
 
-// True when no process of the number `pid` runs: there is none, or it has ended and only
-// waits for its parent to collect its exit status (its files are closed, its save over).
+// True when no process of the number `pid` runs: there is none, or it has ended or is ending
+// (see StatSaysEnded), its save over.
 bool ProcessHasEnded(pid_t pid) {
     if (::kill(pid, 0) != 0)
         return errno == ESRCH;
@@ -109,9 +110,7 @@ bool ProcessHasEnded(pid_t pid) {
     std::string stat;
     const bool read = ReadAtMost(fd, 512, stat);
     ::close(fd);
-    // "<pid> (<command>) <state> ...": the command may hold anything, so the last ")".
-    const auto end = stat.rfind(')');
-    return read && end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'Z';
+    return read && StatSaysEnded(stat);
 }
 
 // Removes the temporary files that saves killed before their rename left beside `path`:
@@ -291,6 +290,26 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSys
     }
     SyncDirectory(calls, DirectoryOf(*target));
     return true;
+}
+
+bool StatSaysEnded(const std::string& stat) {
+    // "<pid> (<command>) <state> <ppid> <pgrp> <session> <tty> <tpgid> <flags> ...": the
+    // command may hold anything, so the fields are counted from the last ")".
+    constexpr unsigned long kExiting = 0x4; // PF_EXITING
+    const auto end = stat.rfind(')');
+    if (end == std::string::npos)
+        return false;
+    std::istringstream fields(stat.substr(end + 1));
+    char state = 0;
+    long skipped = 0;
+    unsigned long flags = 0;
+    fields >> state;
+    for (int field = 0; field < 5; ++field)
+        fields >> skipped;
+    fields >> flags;
+    if (state == 'Z' || state == 'X')
+        return true;
+    return fields && (flags & kExiting) != 0;
 }
 
 } // namespace score

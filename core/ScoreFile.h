@@ -59,8 +59,9 @@ public:
 //    every step succeeded. On failure the temporary file is removed and the earlier file
 //    stays whole; a process killed during the save leaves the earlier file whole too, plus at
 //    most one stray temporary file named ".<file name>.tmp-<pid>-<n>", which a later save
-//    removes once the process of that number has ended. After the rename the folder is
-//    flushed to disk too, so that a power cut cannot bring the earlier file back.
+//    removes once the process of that number has ended (see StatSaysEnded). After the
+//    rename the folder is flushed to disk too, so that a power cut cannot bring the earlier
+//    file back.
 //  - The file keeps its permission bits, and its owner and group where the process may set
 //    them. A new file gets `newFileMode` less the umask.
 //  - A file that this process may not write is not replaced, nor is anything that is not a
@@ -76,5 +77,11 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes,
                         mode_t newFileMode = kNewFileMode);
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSystemCalls& calls,
                         mode_t newFileMode = kNewFileMode);
+
+// True when the kernel's line on a process (its /proc/<pid>/stat) says that the process has
+// ended or is ending: it only waits for its parent to collect its exit status, or it is in
+// its exit. A process in its exit has let go of its files and its lock before it becomes a
+// zombie, so the next save may hold the lock while the process is not one yet.
+bool StatSaysEnded(const std::string& stat);
 
 } // namespace score

@@ -335,6 +335,30 @@ TEST_F(ScoreFileTest, ASaveRemovesTheTemporaryFilesOfProcessesThatAreGone) {
     EXPECT_EQ(OnDisk(), replacement_);
 }
 
+// The kernel's line on a process: ended when a zombie or dead, or when its flags say it is in
+// its exit (it has let go of its lock then, but is no zombie yet); not for a running or
+// sleeping one, and not for a line that cannot be read. The command may hold ")" and spaces.
+TEST(StatLine, SaysEndedForAZombieOrAProcessInItsExit) {
+    const struct {
+        const char* line;
+        bool ended;
+    } cases[] = {
+        {"4321 (hurjapomppeli) S 1 4321 4321 0 -1 4194560 120 0 0 0", false},
+        {"4321 (hurjapomppeli) R 1 4321 4321 0 -1 4194560 120 0 0 0", false},
+        {"4321 (hurjapomppeli) Z 1 4321 4321 0 -1 4227084 120 0 0 0", true},
+        {"4321 (hurjapomppeli) X 1 4321 4321 0 -1 4227084 120 0 0 0", true},
+        {"4321 (hurjapomppeli) R 1 4321 4321 0 -1 4194564 120 0 0 0", true}, // PF_EXITING
+        {"4321 (hurjapomppeli) D 1 4321 4321 34817 -1 4194564 0 0", true},   // exiting, waits
+        {"4321 (a) Z (b) S 1 4321 4321 0 -1 4194560 120 0 0 0", false},      // ")" in the name
+        {"4321 (a b) R 1 4321 4321 0 -1 4194564 120 0 0 0", true},           // a space too
+        {"4321 (hurjapomppeli) R 1 4321", false},                            // cut short
+        {"", false},
+        {"4321 hurjapomppeli S", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatSaysEnded(c.line), c.ended) << c.line;
+}
+
 // Every system call of a save, in order: "open <what>", "write", "fsync", "close", "rename",
 // "truncate". After call number `stopAfter` (counted from 1) the process tells its parent
 // through `notifyFd` and waits there to be killed.
