@@ -105,12 +105,14 @@ bool ProcessHasEnded(pid_t pid) {
         return errno == ESRCH;
     const std::string statPath = "/proc/" + std::to_string(pid) + "/stat";
     const int fd = OpenRetryingInterrupts(statPath.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
     std::string stat;
-    const bool read = ReadAtMost(fd, 512, stat);
-    ::close(fd);
-    return read && StatSaysEnded(stat);
+    const bool read = fd >= 0 && ReadAtMost(fd, 512, stat);
+    if (fd >= 0)
+        ::close(fd);
+    if (read)
+        return StatSaysEnded(stat);
+    // Its line is gone when its parent has collected it since the first look.
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 // Removes the temporary files that saves killed before their rename left beside `path`:
