@@ -5,6 +5,7 @@
 // and the process killed during the save. In every case the file that was there before
 // stays whole, the player is told that the save failed, and the event loop still ends with 0.
 #include "TestSupport.h"
+#include "Unprivileged.h"
 
 #include "core/Lukko.h"
 #include "core/ScoreCodec.h"
@@ -40,7 +41,6 @@ namespace {
 const QString kEiTallennu =
     QStringLiteral("Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
 const std::string kTemporaryPrefix = ".Pomppeli.scr.tmp-";
-constexpr uid_t kNobody = 65534;
 
 std::string ReadFile(const QString& path) {
     QFile file(path);
@@ -523,8 +523,8 @@ pid_t InChild(bool unprivileged, const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child != 0)
         return child;
-    if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-        ::_exit(100);
+    if (unprivileged && !DropRoot())
+        ::_exit(kRootNotDropped);
     ::_exit(body());
 }
 

@@ -2,6 +2,8 @@
 // The lock that games take in turn to save the score file: held by one process at a time,
 // free as soon as its holder ends however it ends, and never blocked for good by what
 // stands under its name.
+#include "Unprivileged.h"
+
 #include "core/Lukko.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 class LukkoTest : public testing::Test {
 protected:
@@ -65,7 +65,7 @@ public:
         if (pid_ == 0) {
             ::close(toParent[0]);
             ::close(toChild[1]);
-            if (asNobody && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            if (asNobody && !DropRoot())
                 ::_exit(2);
             Lukko lukko(scoreFile);
             const char held = lukko.Ota(5000) ? 'y' : 'n';
@@ -194,21 +194,6 @@ TEST_F(LukkoTest, InAFolderWhereNoLockFileCanBeMadeTheScoreFileCarriesIt) {
     holder.LetGo();
     EXPECT_TRUE(lukko.Ota(0));
     EXPECT_EQ(Read(scoreFile_), "score file");
-}
-
-// Runs `body` in a child process as an unprivileged user (root ignores the permissions of
-// folders); its result is the child's exit code, -1 when it did not end normally.
-int AsUnprivilegedUser(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(100);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 TEST_F(LukkoTest, InAReadOnlyFolderTheScoreFileCarriesIt) {

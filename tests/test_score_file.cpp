@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "FileBytes.h"
+#include "Unprivileged.h"
 
 #include "core/ScoreFile.h"
 
@@ -23,8 +24,6 @@ namespace fs = std::filesystem;
 using namespace score;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 std::string AllByteValues() {
     std::string bytes;
@@ -79,22 +78,6 @@ TEST_F(ScoreFileTest, ReadGivesEveryByte) {
         WriteEarlierFile(bytes);
         EXPECT_EQ(ReadWholeFile(path_), bytes);
     }
-}
-
-// Runs `body` in a child process as the unprivileged user when this process is root (root
-// reads and writes whatever the permissions say). The child's exit code: `body`'s result, or
-// 2 when it could not drop its privileges.
-int AsUnprivilegedUser(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(2);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 // Reads in a child that an alarm ends if the read blocks, so that a blocking open fails the
@@ -450,8 +433,8 @@ TEST_F(ScoreFileTest, AnInPlaceWriteCutsTheFileOnlyAfterWritingIt) {
 
 // A save in a child process that stops at a point of its own: `save` gets the pipe's end on
 // which it writes one byte when it gets there, and waits. The child drops root first when
-// `unprivileged` (exit code 2 when it cannot). Returns once the child is at its stop point or
-// has ended without reaching it.
+// `unprivileged` (exit code kRootNotDropped when it cannot). Returns once the child is at its stop
+// point or has ended without reaching it.
 struct StoppedSave {
     pid_t child;
     bool reached;
@@ -464,8 +447,8 @@ StoppedSave StartStoppingSave(const std::function<void(int notifyFd)>& save, boo
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(2);
+        if (unprivileged && !DropRoot())
+            ::_exit(kRootNotDropped);
         save(pipeFds[1]);
         ::_exit(4); // the save was meant to stop before it ended
     }

@@ -5,6 +5,7 @@
 // termination signal makes.
 #include "FileBytes.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 
 #include "core/Lukko.h"
 #include "core/ScoreCodec.h"
@@ -474,26 +475,21 @@ TEST_F(ScoreFileOfThePlayer, TheCopyOfAnOldFileLeavesAFileThatAnotherGameSavedMe
 // ignores the permissions of folders.)
 TEST_F(ScoreFileOfThePlayer, AWritableFileInAReadOnlyDataFolderIsSaved) {
     PutOnDisk(Table("D"), {0, 60, 3, 60});
-    constexpr uid_t kNobody = 65534;
     const std::string folder = QFile::encodeName(scratch_.dataFolder()).toStdString();
     const std::string file = QFile::encodeName(scratch_.scoreFile()).toStdString();
     for (const QString& open : {scratch_.path(), scratch_.file("data")})
         ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(2);
+    const int saved = AsUnprivilegedUser([] {
         const score::GameSettings settings{0, 60, 3, 60};
-        const auto saved = tulostiedosto::Tallenna({Table("D"), settings},
-                                                   {{{Nimi("Uusi"), 950}}, settings, settings});
-        ::_exit(saved ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+        return tulostiedosto::Tallenna({Table("D"), settings},
+                                       {{{Nimi("Uusi"), 950}}, settings, settings})
+                   ? 0
+                   : 1;
+    });
     ::chmod(folder.c_str(), 0700);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed";
+    EXPECT_EQ(saved, 0) << "the save failed";
     const auto disk = Disk();
     ASSERT_TRUE(disk);
     EXPECT_EQ(NameOf(disk->table.names[1]), "Uusi");
