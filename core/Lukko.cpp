@@ -48,9 +48,7 @@ bool Lukko::Ota(int odotusMs) {
         case Avaus::Virhe:
             return false;
         }
-        if (!OdotaLukkoa(static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(raja - Kello::now())
-                    .count()))) {
+        if (!OdotaLukkoa(raja)) {
             Vapauta();
             return false;
         }
@@ -125,8 +123,7 @@ bool Lukko::AvaaTulostiedosto() {
     return fd_ >= 0;
 }
 
-bool Lukko::OdotaLukkoa(int odotusMs) {
-    const auto raja = Kello::now() + std::chrono::milliseconds(odotusMs);
+bool Lukko::OdotaLukkoa(Kello::time_point raja) {
     for (;;) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
             return true;

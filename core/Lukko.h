@@ -5,6 +5,7 @@
 // or however old it is.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 class Lukko {
@@ -33,7 +34,7 @@ private:
     enum class Avaus { Avattu, Poistettu, EiLukkotiedostoa, Virhe };
     Avaus AvaaLukkotiedosto();
     bool AvaaTulostiedosto();
-    bool OdotaLukkoa(int odotusMs);
+    bool OdotaLukkoa(std::chrono::steady_clock::time_point raja);
     bool YhaSamaTiedosto() const;
 
     std::string tulostiedosto_;
