@@ -60,12 +60,12 @@ std::optional<yhdistys::Tulokset> Yhdistetty(const std::string& polku,
 void TuoVanha(const score::FileContent& vanha, score::SaveSystemCalls& kutsut) {
     if (!QDir().mkpath(Kansio()))
         return;
-    Lukko lukko(Paikallinen(Polku()));
+    const std::string polku = Paikallinen(Polku());
+    Lukko lukko(polku);
     if (!lukko.Ota(kLukonOdotusMs))
         return;
-    if (score::ReadScoreFile(Paikallinen(Polku())).status == score::ReadStatus::Missing)
-        score::SaveFileAtomically(Paikallinen(Polku()), vanha.bytes, kutsut,
-                                  vanha.permissions & 0777);
+    if (score::ReadScoreFile(polku).status == score::ReadStatus::Missing)
+        score::SaveFileAtomically(polku, vanha.bytes, kutsut, vanha.permissions & 0777);
 }
 
 } // namespace
