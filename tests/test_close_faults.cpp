@@ -7,9 +7,9 @@
 #include "TestSupport.h"
 #include "Unprivileged.h"
 
-#include "core/Lukko.h"
 #include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
+#include "core/ScoreLock.h"
 #include "core/Yhdistys.h"
 #include "platform/Application.h"
 #include "windows/PomppeliMain.h"
@@ -627,9 +627,9 @@ TEST_P(KilledAtEveryStep, LeavesTheOldOrTheNewFileWholeAndTheOtherGamesSaveGoesT
         const pid_t killed = InChild(inPlace, [&] {
             StopAfterCalls calls(stopAt, stopped[1]);
             if (c.path == SavePath::Import)
-                tulostiedosto::Lataa(calls);
+                tulostiedosto::Load(calls);
             else
-                tulostiedosto::Tallenna({table, killedGames.asetukset}, killedGames, calls);
+                tulostiedosto::Save({table, killedGames.asetukset}, killedGames, calls);
             return 4; // the save was meant to stop before it ended
         });
         ::close(stopped[1]);
@@ -646,7 +646,7 @@ TEST_P(KilledAtEveryStep, LeavesTheOldOrTheNewFileWholeAndTheOtherGamesSaveGoesT
         // The other game saves while the killed one holds the lock: it waits for it.
         DirectoryWatch watch(scratch_.dataFolder());
         const pid_t other = InChild(
-            inPlace, [&] { return tulostiedosto::Tallenna(otherGamesOwn, otherGames) ? 0 : 1; });
+            inPlace, [&] { return tulostiedosto::Save(otherGamesOwn, otherGames) ? 0 : 1; });
         EXPECT_TRUE(
             watch.WaitFor(IN_OPEN, inPlace ? "Pomppeli.scr" : "Pomppeli.scr.lock", true, 10000))
             << "the other game never came to the lock";
@@ -657,9 +657,9 @@ TEST_P(KilledAtEveryStep, LeavesTheOldOrTheNewFileWholeAndTheOtherGamesSaveGoesT
         const std::string onDisk = ReadFile(scratch_.scoreFile());
         EXPECT_TRUE(onDisk == expected[0] || onDisk == expected[1])
             << "a file of " << onDisk.size() << " bytes";
-        Lukko lock(scoreFile);
-        EXPECT_TRUE(lock.Ota(0)) << "the next save can take the lock at once";
-        lock.Vapauta();
+        ScoreLock lock(scoreFile);
+        EXPECT_TRUE(lock.Acquire(0)) << "the next save can take the lock at once";
+        lock.Release();
         EXPECT_EQ(
             QDir(scratch_.dataFolder())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),

@@ -7,9 +7,9 @@
 #include "TestSupport.h"
 #include "Unprivileged.h"
 
-#include "core/Lukko.h"
 #include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
+#include "core/ScoreLock.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
@@ -129,10 +129,10 @@ protected:
 
 TEST_F(ScoreFileOfThePlayer, TheDataFolderIsHurjapomppeliInXdgDataHomeOrInHome) {
     Start();
-    EXPECT_EQ(tulostiedosto::Kansio(), scratch_.dataFolder());
-    EXPECT_EQ(tulostiedosto::Polku(), scratch_.scoreFile());
+    EXPECT_EQ(tulostiedosto::DataFolder(), scratch_.dataFolder());
+    EXPECT_EQ(tulostiedosto::FilePath(), scratch_.scoreFile());
     qunsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(tulostiedosto::Kansio(), scratch_.file("home/.local/share/hurjapomppeli"));
+    EXPECT_EQ(tulostiedosto::DataFolder(), scratch_.file("home/.local/share/hurjapomppeli"));
 }
 
 // The base-directory convention: a relative XDG_DATA_HOME is invalid and ignored, so the
@@ -142,10 +142,10 @@ TEST_F(ScoreFileOfThePlayer, ARelativeXdgDataHomeIsIgnored) {
     for (const char* relative : {"rel", "./data", "data/"}) {
         SCOPED_TRACE(relative);
         qputenv("XDG_DATA_HOME", relative);
-        EXPECT_EQ(tulostiedosto::Kansio(), scratch_.file("home/.local/share/hurjapomppeli"));
+        EXPECT_EQ(tulostiedosto::DataFolder(), scratch_.file("home/.local/share/hurjapomppeli"));
     }
     qputenv("XDG_DATA_HOME", "");
-    EXPECT_EQ(tulostiedosto::Kansio(), scratch_.file("home/.local/share/hurjapomppeli"));
+    EXPECT_EQ(tulostiedosto::DataFolder(), scratch_.file("home/.local/share/hurjapomppeli"));
 }
 
 // Without HOME the home folder is the one that the password database gives this user, not
@@ -159,11 +159,11 @@ TEST_F(ScoreFileOfThePlayer, WithoutHomeNorXdgDataHomeTheHomeFolderComesFromTheP
         QFile::decodeName(user->pw_dir) + QStringLiteral("/.local/share/hurjapomppeli");
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("HOME");
-    EXPECT_EQ(tulostiedosto::Kansio(), expected);
+    EXPECT_EQ(tulostiedosto::DataFolder(), expected);
     qputenv("HOME", "");
-    EXPECT_EQ(tulostiedosto::Kansio(), expected);
+    EXPECT_EQ(tulostiedosto::DataFolder(), expected);
     qputenv("HOME", "koti");
-    EXPECT_EQ(tulostiedosto::Kansio(), expected) << "a relative HOME names no folder either";
+    EXPECT_EQ(tulostiedosto::DataFolder(), expected) << "a relative HOME names no folder either";
     // Back to the scratch folders before the windows go, so nothing reaches the real home.
     qputenv("HOME", QFile::encodeName(scratch_.file("home")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(scratch_.file("data")));
@@ -384,8 +384,8 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ready[0]);
-            Lukko lukko(QFile::encodeName(scoreFile).toStdString());
-            const char held = lukko.Ota(5000) ? 'y' : 'n';
+            ScoreLock lock(QFile::encodeName(scoreFile).toStdString());
+            const char held = lock.Acquire(5000) ? 'y' : 'n';
             const int openings = ::inotify_init1(IN_CLOEXEC);
             ::inotify_add_watch(
                 openings, QFile::encodeName(QFileInfo(scoreFile).path()).constData(), IN_OPEN);
@@ -483,8 +483,8 @@ TEST_F(ScoreFileOfThePlayer, AWritableFileInAReadOnlyDataFolderIsSaved) {
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     const int saved = AsUnprivilegedUser([] {
         const score::GameSettings settings{0, 60, 3, 60};
-        return tulostiedosto::Tallenna({Table("D"), settings},
-                                       {{{Nimi("Uusi"), 950}}, settings, settings})
+        return tulostiedosto::Save({Table("D"), settings},
+                                   {{{Nimi("Uusi"), 950}}, settings, settings})
                    ? 0
                    : 1;
     });

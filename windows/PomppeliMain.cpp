@@ -184,7 +184,7 @@ void TfrmPomppeli::LuukutJo(TObject*) {
 void TfrmPomppeli::LataaTulokset() {
     score::ScoreTable taulukko;
     score::GameSettings asetukset = Asetukset();
-    const score::FileContent tiedosto = tulostiedosto::Lataa();
+    const score::FileContent tiedosto = tulostiedosto::Load();
     if (tiedosto.status == score::ReadStatus::Read)
         score::ParseScoreFile(tiedosto.bytes, taulukko, asetukset);
     else
@@ -203,7 +203,7 @@ bool TfrmPomppeli::TallennaTulokset() {
 }
 
 bool TfrmPomppeli::YritaTallentaa() {
-    const auto tallennettu = tulostiedosto::Tallenna(
+    const auto tallennettu = tulostiedosto::Save(
         {Taulukko(), Asetukset()}, {TallentamattomatRivit, Asetukset(), TallennetutAsetukset});
     if (!tallennettu)
         return false;
@@ -227,7 +227,7 @@ void TfrmPomppeli::Tallenna(TObject*, TCloseAction&) {
 }
 
 void TfrmPomppeli::LueTaulukko() {
-    const auto levylla = tulostiedosto::Lue(
+    const auto levylla = tulostiedosto::ReadMerged(
         {Taulukko(), Asetukset()}, {TallentamattomatRivit, Asetukset(), TallennetutAsetukset});
     if (levylla)
         AsetaTaulukko(levylla->taulukko);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "windows/Tulostiedosto.h"
 
-#include "core/Lukko.h"
+#include "core/ScoreLock.h"
 
 #include <pwd.h>
 #include <QDir>
@@ -13,128 +13,127 @@ namespace tulostiedosto {
 namespace {
 
 // A save takes milliseconds; a lock held longer belongs to a game that hangs.
-constexpr int kLukonOdotusMs = 5000;
+constexpr int kLockWaitMs = 5000;
 
-const QString kKansionNimi = QStringLiteral("hurjapomppeli");
+const QString kFolderName = QStringLiteral("hurjapomppeli");
 
-std::string Paikallinen(const QString& polku) {
-    return QFile::encodeName(polku).toStdString();
+std::string NativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 // An environment variable that names a folder: only an absolute path counts. A relative one
 // would name another folder in every working folder.
-QString Kansioksi(const char* muuttuja) {
-    const QByteArray arvo = qgetenv(muuttuja);
-    return arvo.startsWith('/') ? QFile::decodeName(arvo) : QString();
+QString FolderFromEnvironment(const char* variable) {
+    const QByteArray value = qgetenv(variable);
+    return value.startsWith('/') ? QFile::decodeName(value) : QString();
 }
 
 // HOME, or where it is missing the home folder that the password database gives this user;
 // empty when neither names one.
-QString Koti() {
-    const QString koti = Kansioksi("HOME");
-    if (!koti.isEmpty())
-        return koti;
-    const passwd* kayttaja = ::getpwuid(::getuid());
-    if (kayttaja && kayttaja->pw_dir && kayttaja->pw_dir[0] == '/')
-        return QFile::decodeName(kayttaja->pw_dir);
+QString HomeFolder() {
+    const QString home = FolderFromEnvironment("HOME");
+    if (!home.isEmpty())
+        return home;
+    const passwd* user = ::getpwuid(::getuid());
+    if (user && user->pw_dir && user->pw_dir[0] == '/')
+        return QFile::decodeName(user->pw_dir);
     return {};
 }
 
 // The file as it is now, with this game's unsaved changes merged in. nullopt when it cannot
 // be read; the game's own results when there is none.
-std::optional<yhdistys::Tulokset> Yhdistetty(const std::string& polku,
-                                             const yhdistys::Tulokset& pelin,
-                                             const yhdistys::Muutokset& muutokset) {
-    const score::FileContent levylla = score::ReadScoreFile(polku);
-    if (levylla.status == score::ReadStatus::Unreadable)
+std::optional<yhdistys::Tulokset> MergedWithFile(const std::string& path,
+                                                 const yhdistys::Tulokset& game,
+                                                 const yhdistys::Muutokset& changes) {
+    const score::FileContent onDisk = score::ReadScoreFile(path);
+    if (onDisk.status == score::ReadStatus::Unreadable)
         return std::nullopt;
-    if (levylla.status == score::ReadStatus::Missing)
-        return pelin;
-    yhdistys::Tulokset luettu{{}, pelin.asetukset};
-    score::ParseScoreFile(levylla.bytes, luettu.taulukko, luettu.asetukset);
-    return yhdistys::Yhdista(luettu, muutokset);
+    if (onDisk.status == score::ReadStatus::Missing)
+        return game;
+    yhdistys::Tulokset read{{}, game.asetukset};
+    score::ParseScoreFile(onDisk.bytes, read.taulukko, read.asetukset);
+    return yhdistys::Yhdista(read, changes);
 }
 
 // Makes the data folder and copies the file of the working folder into it, unless another
 // game has just put a file there.
-void TuoVanha(const score::FileContent& vanha, score::SaveSystemCalls& kutsut) {
-    if (!QDir().mkpath(Kansio()))
+void BringInOldFile(const score::FileContent& oldFile, score::SaveSystemCalls& calls) {
+    if (!QDir().mkpath(DataFolder()))
         return;
-    const std::string polku = Paikallinen(Polku());
-    Lukko lukko(polku);
-    if (!lukko.Ota(kLukonOdotusMs))
+    const std::string path = NativePath(FilePath());
+    ScoreLock lock(path);
+    if (!lock.Acquire(kLockWaitMs))
         return;
-    if (score::ReadScoreFile(polku).status == score::ReadStatus::Missing)
-        score::SaveFileAtomically(polku, vanha.bytes, kutsut, vanha.permissions & 0777);
+    if (score::ReadScoreFile(path).status == score::ReadStatus::Missing)
+        score::SaveFileAtomically(path, oldFile.bytes, calls, oldFile.permissions & 0777);
 }
 
 } // namespace
 
-QString Kansio() {
-    QString perusta = Kansioksi("XDG_DATA_HOME");
-    if (perusta.isEmpty()) {
-        const QString koti = Koti();
-        if (koti.isEmpty())
+QString DataFolder() {
+    QString base = FolderFromEnvironment("XDG_DATA_HOME");
+    if (base.isEmpty()) {
+        const QString home = HomeFolder();
+        if (home.isEmpty())
             return {};
-        perusta = koti + QStringLiteral("/.local/share");
+        base = home + QStringLiteral("/.local/share");
     }
-    return QDir::cleanPath(perusta + QLatin1Char('/') + kKansionNimi);
+    return QDir::cleanPath(base + QLatin1Char('/') + kFolderName);
 }
 
-QString Polku() {
-    return Kansio() + QLatin1Char('/') + QString::fromLatin1(score::kFileName);
+QString FilePath() {
+    return DataFolder() + QLatin1Char('/') + QString::fromLatin1(score::kFileName);
 }
 
-score::FileContent Lataa() {
-    score::SaveSystemCalls jarjestelma;
-    return Lataa(jarjestelma);
+score::FileContent Load() {
+    score::SaveSystemCalls system;
+    return Load(system);
 }
 
-score::FileContent Lataa(score::SaveSystemCalls& kutsut) {
-    if (Kansio().isEmpty())
+score::FileContent Load(score::SaveSystemCalls& calls) {
+    if (DataFolder().isEmpty())
         return {};
-    score::FileContent tiedosto = score::ReadScoreFile(Paikallinen(Polku()));
-    if (tiedosto.status != score::ReadStatus::Missing)
-        return tiedosto;
-    score::FileContent vanha = score::ReadScoreFile(score::kFileName);
-    if (vanha.status != score::ReadStatus::Read)
-        return tiedosto;
-    TuoVanha(vanha, kutsut);
-    return vanha;
+    score::FileContent file = score::ReadScoreFile(NativePath(FilePath()));
+    if (file.status != score::ReadStatus::Missing)
+        return file;
+    score::FileContent oldFile = score::ReadScoreFile(score::kFileName);
+    if (oldFile.status != score::ReadStatus::Read)
+        return file;
+    BringInOldFile(oldFile, calls);
+    return oldFile;
 }
 
-std::optional<yhdistys::Tulokset> Tallenna(const yhdistys::Tulokset& pelin,
-                                           const yhdistys::Muutokset& muutokset) {
-    score::SaveSystemCalls jarjestelma;
-    return Tallenna(pelin, muutokset, jarjestelma);
+std::optional<yhdistys::Tulokset> Save(const yhdistys::Tulokset& game,
+                                       const yhdistys::Muutokset& changes) {
+    score::SaveSystemCalls system;
+    return Save(game, changes, system);
 }
 
-std::optional<yhdistys::Tulokset> Tallenna(const yhdistys::Tulokset& pelin,
-                                           const yhdistys::Muutokset& muutokset,
-                                           score::SaveSystemCalls& kutsut) {
-    if (Kansio().isEmpty() || !QDir().mkpath(Kansio()))
+std::optional<yhdistys::Tulokset> Save(const yhdistys::Tulokset& game,
+                                       const yhdistys::Muutokset& changes,
+                                       score::SaveSystemCalls& calls) {
+    if (DataFolder().isEmpty() || !QDir().mkpath(DataFolder()))
         return std::nullopt;
-    const std::string polku = Paikallinen(Polku());
-    Lukko lukko(polku);
-    if (!lukko.Ota(kLukonOdotusMs))
+    const std::string path = NativePath(FilePath());
+    ScoreLock lock(path);
+    if (!lock.Acquire(kLockWaitMs))
         return std::nullopt;
-    const std::optional<yhdistys::Tulokset> tulokset = Yhdistetty(polku, pelin, muutokset);
-    if (!tulokset ||
-        !score::SaveFileAtomically(
-            polku, score::WriteScoreFile(tulokset->taulukko, tulokset->asetukset), kutsut))
+    const std::optional<yhdistys::Tulokset> results = MergedWithFile(path, game, changes);
+    if (!results || !score::SaveFileAtomically(
+                        path, score::WriteScoreFile(results->taulukko, results->asetukset), calls))
         return std::nullopt;
-    return tulokset;
+    return results;
 }
 
-std::optional<yhdistys::Tulokset> Lue(const yhdistys::Tulokset& pelin,
-                                      const yhdistys::Muutokset& muutokset) {
-    if (Kansio().isEmpty())
+std::optional<yhdistys::Tulokset> ReadMerged(const yhdistys::Tulokset& game,
+                                             const yhdistys::Muutokset& changes) {
+    if (DataFolder().isEmpty())
         return std::nullopt;
-    const std::string polku = Paikallinen(Polku());
-    Lukko lukko(polku);
-    if (!lukko.Ota(kLukonOdotusMs))
+    const std::string path = NativePath(FilePath());
+    ScoreLock lock(path);
+    if (!lock.Acquire(kLockWaitMs))
         return std::nullopt;
-    return Yhdistetty(polku, pelin, muutokset);
+    return MergedWithFile(path, game, changes);
 }
 
 } // namespace tulostiedosto

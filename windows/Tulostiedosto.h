@@ -15,32 +15,32 @@ namespace tulostiedosto {
 // ~/.local/share/hurjapomppeli). A relative XDG_DATA_HOME or HOME is ignored, as the
 // base-directory convention asks; without HOME the home folder is taken from the password
 // database. Empty when no folder can be named. Made at the first save.
-QString Kansio();
+QString DataFolder();
 
 // "Pomppeli.scr" in the data folder.
-QString Polku();
+QString FilePath();
 
 // Reads the score file. When the data folder holds none yet and the working folder holds one
 // (where earlier versions kept it), that one is copied in, under the lock and only if no
-// other game has saved a file meanwhile, and left where it was. `kutsut` make the copy's
+// other game has saved a file meanwhile, and left where it was. `calls` make the copy's
 // system calls.
-score::FileContent Lataa();
-score::FileContent Lataa(score::SaveSystemCalls& kutsut);
+score::FileContent Load();
+score::FileContent Load(score::SaveSystemCalls& calls);
 
 // One save: takes the lock beside the file, reads the file again, merges this game's
 // changes into it, writes it and lets go of the lock. Where no file is there yet, the game's
 // own table and settings are written. Returns what was written; nullopt when the file could
-// not be read or written, which then stays as it was. `kutsut` make the write's system calls.
-std::optional<yhdistys::Tulokset> Tallenna(const yhdistys::Tulokset& pelin,
-                                           const yhdistys::Muutokset& muutokset);
-std::optional<yhdistys::Tulokset> Tallenna(const yhdistys::Tulokset& pelin,
-                                           const yhdistys::Muutokset& muutokset,
-                                           score::SaveSystemCalls& kutsut);
+// not be read or written, which then stays as it was. `calls` make the write's system calls.
+std::optional<yhdistys::Tulokset> Save(const yhdistys::Tulokset& game,
+                                       const yhdistys::Muutokset& changes);
+std::optional<yhdistys::Tulokset> Save(const yhdistys::Tulokset& game,
+                                       const yhdistys::Muutokset& changes,
+                                       score::SaveSystemCalls& calls);
 
 // What a save would write now, without writing it: the file read again under the lock, with
 // this game's changes merged in (its own results where there is no file). nullopt when the
 // file cannot be read.
-std::optional<yhdistys::Tulokset> Lue(const yhdistys::Tulokset& pelin,
-                                      const yhdistys::Muutokset& muutokset);
+std::optional<yhdistys::Tulokset> ReadMerged(const yhdistys::Tulokset& game,
+                                             const yhdistys::Muutokset& changes);
 
 } // namespace tulostiedosto

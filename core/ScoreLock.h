@@ -8,15 +8,15 @@
 #include <chrono>
 #include <string>
 
-class Lukko {
+class ScoreLock {
 public:
     // The lock of the score file at `scoreFilePath`: the file `scoreFilePath` + ".lock".
-    explicit Lukko(std::string scoreFilePath);
-    ~Lukko(); // lets go
-    Lukko(const Lukko&) = delete;
-    Lukko& operator=(const Lukko&) = delete;
+    explicit ScoreLock(std::string scoreFilePath);
+    ~ScoreLock(); // lets go
+    ScoreLock(const ScoreLock&) = delete;
+    ScoreLock& operator=(const ScoreLock&) = delete;
 
-    // Waits at most `odotusMs` milliseconds for the lock. True when it is held:
+    // Waits at most `waitMs` milliseconds for the lock. True when it is held:
     //  - A lock file that is not there is made, and removed again when the lock is let go.
     //  - A folder or a symbolic link under the lock file's name was left by something else:
     //    an empty folder and a link are removed (a link is never followed).
@@ -25,21 +25,21 @@ public:
     //    every game in that folder. With no score file there either, nothing can be guarded
     //    and the lock counts as held.
     // False when another process holds the lock all that time, or on an unexpected error.
-    bool Ota(int odotusMs);
+    bool Acquire(int waitMs);
 
     // Lets go of the lock; the destructor does it too.
-    void Vapauta();
+    void Release();
 
 private:
-    enum class Avaus { Avattu, Poistettu, EiLukkotiedostoa, Virhe };
-    Avaus AvaaLukkotiedosto();
-    bool AvaaTulostiedosto();
-    bool OdotaLukkoa(std::chrono::steady_clock::time_point raja);
-    bool YhaSamaTiedosto() const;
+    enum class Opening { Opened, Removed, NoLockFile, Failed };
+    Opening OpenLockFile();
+    bool OpenScoreFile();
+    bool WaitForLock(std::chrono::steady_clock::time_point deadline);
+    bool StillSameFile() const;
 
-    std::string tulostiedosto_;
-    std::string polku_;        // the file that carries the lock
-    int fd_ = -1;              // open on polku_ while the lock is held or being waited for
-    bool omaTiedosto_ = false; // the lock file was made for the lock: removed when let go
-    bool pidetty_ = false;
+    std::string scoreFile_;
+    std::string lockedPath_;   // the file that carries the lock
+    int fd_ = -1;              // open on lockedPath_ while the lock is held or being waited for
+    bool ownLockFile_ = false; // the lock file was made for the lock: removed when let go
+    bool held_ = false;
 };

@@ -4,7 +4,7 @@
 // stands under its name.
 #include "Unprivileged.h"
 
-#include "core/Lukko.h"
+#include "core/ScoreLock.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LukkoTest : public testing::Test {
+class ScoreLockTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pomppeli-lukko-XXXXXX";
+        char pattern[] = "/tmp/pomppeli-lock-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir_ = pattern;
         scoreFile_ = (dir_ / "Pomppeli.scr").string();
@@ -67,12 +67,12 @@ public:
             ::close(toChild[1]);
             if (asNobody && !DropRoot())
                 ::_exit(2);
-            Lukko lukko(scoreFile);
-            const char held = lukko.Ota(5000) ? 'y' : 'n';
+            ScoreLock lock(scoreFile);
+            const char held = lock.Acquire(5000) ? 'y' : 'n';
             (void)!::write(toParent[1], &held, 1);
             char go;
             (void)!::read(toChild[0], &go, 1);
-            lukko.Vapauta();
+            lock.Release();
             ::_exit(0);
         }
         ::close(toParent[1]);
@@ -111,36 +111,36 @@ private:
     bool held_ = false;
 };
 
-TEST_F(LukkoTest, IsHeldByOneAtATimeAndItsFileGoesWithIt) {
-    Lukko first(scoreFile_);
-    ASSERT_TRUE(first.Ota(0));
+TEST_F(ScoreLockTest, IsHeldByOneAtATimeAndItsFileGoesWithIt) {
+    ScoreLock first(scoreFile_);
+    ASSERT_TRUE(first.Acquire(0));
     EXPECT_TRUE(fs::is_regular_file(lockFile_));
-    first.Vapauta();
+    first.Release();
     EXPECT_FALSE(fs::exists(lockFile_)) << "let go, the lock file is removed";
     Holder holder(scoreFile_);
     ASSERT_TRUE(holder.held());
-    Lukko second(scoreFile_);
-    EXPECT_FALSE(second.Ota(0)) << "held by a live process";
-    EXPECT_FALSE(second.Ota(50));
+    ScoreLock second(scoreFile_);
+    EXPECT_FALSE(second.Acquire(0)) << "held by a live process";
+    EXPECT_FALSE(second.Acquire(50));
     holder.LetGo();
-    EXPECT_TRUE(second.Ota(0)) << "free once its holder let go";
+    EXPECT_TRUE(second.Acquire(0)) << "free once its holder let go";
 }
 
-TEST_F(LukkoTest, AKilledHoldersLockIsFreeAtOnce) {
+TEST_F(ScoreLockTest, AKilledHoldersLockIsFreeAtOnce) {
     Holder holder(scoreFile_);
     ASSERT_TRUE(holder.held());
     ASSERT_TRUE(fs::exists(lockFile_));
     holder.Kill();
     EXPECT_TRUE(fs::exists(lockFile_)) << "the kill left the lock file";
-    Lukko lukko(scoreFile_);
-    EXPECT_TRUE(lukko.Ota(0));
-    lukko.Vapauta();
+    ScoreLock lock(scoreFile_);
+    EXPECT_TRUE(lock.Acquire(0));
+    lock.Release();
     EXPECT_FALSE(fs::exists(lockFile_));
 }
 
 // Whatever stands under the lock's name, the lock is free at once, and nothing outside the
 // folder is touched.
-TEST_F(LukkoTest, NothingUnderItsNameBlocksIt) {
+TEST_F(ScoreLockTest, NothingUnderItsNameBlocksIt) {
     const std::string elsewhere = (dir_ / "elsewhere").string();
     const struct {
         const char* what;
@@ -166,9 +166,9 @@ TEST_F(LukkoTest, NothingUnderItsNameBlocksIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.make();
-        Lukko lukko(scoreFile_);
-        EXPECT_TRUE(lukko.Ota(0));
-        lukko.Vapauta();
+        ScoreLock lock(scoreFile_);
+        EXPECT_TRUE(lock.Acquire(0));
+        lock.Release();
         EXPECT_EQ(Read(scoreFile_), "score file");
         if (fs::exists(elsewhere)) {
             EXPECT_EQ(Read(elsewhere), "elsewhere");
@@ -180,7 +180,7 @@ TEST_F(LukkoTest, NothingUnderItsNameBlocksIt) {
 }
 
 // Where no lock file can be made, the score file carries the lock, for every game there.
-TEST_F(LukkoTest, InAFolderWhereNoLockFileCanBeMadeTheScoreFileCarriesIt) {
+TEST_F(ScoreLockTest, InAFolderWhereNoLockFileCanBeMadeTheScoreFileCarriesIt) {
     if (::geteuid() == 0)
         fs::permissions(dir_, fs::perms::all);
     Write(scoreFile_, "score file");
@@ -189,14 +189,14 @@ TEST_F(LukkoTest, InAFolderWhereNoLockFileCanBeMadeTheScoreFileCarriesIt) {
     Write(lockFile_ + "/inside", "inside"); // cannot be removed: no lock file either
     Holder holder(scoreFile_, true);
     ASSERT_TRUE(holder.held());
-    Lukko lukko(scoreFile_);
-    EXPECT_FALSE(lukko.Ota(0)) << "the holder holds the score file's lock";
+    ScoreLock lock(scoreFile_);
+    EXPECT_FALSE(lock.Acquire(0)) << "the holder holds the score file's lock";
     holder.LetGo();
-    EXPECT_TRUE(lukko.Ota(0));
+    EXPECT_TRUE(lock.Acquire(0));
     EXPECT_EQ(Read(scoreFile_), "score file");
 }
 
-TEST_F(LukkoTest, InAReadOnlyFolderTheScoreFileCarriesIt) {
+TEST_F(ScoreLockTest, InAReadOnlyFolderTheScoreFileCarriesIt) {
     Write(scoreFile_, "score file");
     ASSERT_EQ(::chmod(scoreFile_.c_str(), 0666), 0);
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -207,11 +207,11 @@ TEST_F(LukkoTest, InAReadOnlyFolderTheScoreFileCarriesIt) {
         Holder holder(scoreFile_);
         if (!holder.held())
             return 1; // a read-only folder kept the lock from being held
-        Lukko lukko(scoreFile_);
-        if (lukko.Ota(0))
+        ScoreLock lock(scoreFile_);
+        if (lock.Acquire(0))
             return 2; // held twice
         holder.LetGo();
-        if (!lukko.Ota(0))
+        if (!lock.Acquire(0))
             return 3;
         return fs::exists(lockFile_) ? 4 : 0;
     });
@@ -220,7 +220,7 @@ TEST_F(LukkoTest, InAReadOnlyFolderTheScoreFileCarriesIt) {
 
 // Two processes count up one number in a file, each under the lock, many times: no count is
 // lost, also when a holder removes the lock file that the other has just opened.
-TEST_F(LukkoTest, TwoProcessesNeverHoldItAtOnce) {
+TEST_F(ScoreLockTest, TwoProcessesNeverHoldItAtOnce) {
     const std::string counter = (dir_ / "counter").string();
     Write(counter, "0");
     constexpr int kRounds = 100;
@@ -229,8 +229,8 @@ TEST_F(LukkoTest, TwoProcessesNeverHoldItAtOnce) {
         child = ::fork();
         if (child == 0) {
             for (int i = 0; i < kRounds; ++i) {
-                Lukko lukko(scoreFile_);
-                if (!lukko.Ota(5000))
+                ScoreLock lock(scoreFile_);
+                if (!lock.Acquire(5000))
                     ::_exit(1);
                 const int value = std::stoi(Read(counter));
                 Write(counter, std::to_string(value + 1));
