@@ -9,6 +9,8 @@
 #
 #   scripts/bench.sh [bench_ui options, e.g. --startup-runs=31 --tap-runs=5]
 #
+# The whole output is also written to build-bench/results-<commit>.txt.
+#
 # Exit status: 0 when every budget is met, 1 when one is missed, 2 when something failed.
 set -uo pipefail
 
@@ -27,6 +29,16 @@ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPOMPPELI_BENCH=ON \
     -DBUILD_TESTING=OFF >/dev/null || exit 2
 cmake --build "$BUILD" -j2 --target benchmarks >/dev/null || exit 2
 
+# Everything the run prints also goes to a results file named by the commit it measured.
+commit=$(git -C "$ROOT" rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
+if [ "$commit" != unknown ] && [ -n "$(git -C "$ROOT" status --porcelain --untracked-files=no)" ]; then
+    commit="$commit-dirty"
+fi
+RESULTS="$BUILD/results-$commit.txt"
+exec > >(tee "$RESULTS") 2>&1
+
+echo "Commit: $commit"
+echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "Machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
@@ -94,4 +106,6 @@ else
     note_status $?
 fi
 
+echo
+echo "Results: $RESULTS"
 exit "$worst"

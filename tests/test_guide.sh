@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Holds the README's guide to the code ("Layout of the code", "Reading the code") to the tree:
+# Holds the developer's guide (docs/developers-guide.md) to the tree:
 # every path that it names in backticks exists, and every name exists in the sources, as a
 # name of its own or as a part of a compound name (`Kivet` in `ilKivet`). Fails listing what
 # is missing.
@@ -14,10 +14,10 @@ cd "$root"
 sources=(core platform windows tests bench fuzz tools scripts packaging CMakeLists.txt)
 missing=()
 
-# The backticked names of the two sections, each once, without the quotes of an include.
-names=$(awk '/^## / { inside = ($0 == "## Layout of the code" || $0 == "## Reading the code") }
-             inside' README.md | grep -o '`[^`]*`' | tr -d '`"' | sort -u)
-[ -n "$names" ] || { echo "FAIL: no names found in the guide's sections" >&2; exit 1; }
+# The backticked names of the guide, each once, without the quotes of an include.
+guide=docs/developers-guide.md
+names=$(grep -o '`[^`]*`' "$guide" | tr -d '`"' | sort -u)
+[ -n "$names" ] || { echo "FAIL: no names found in $guide" >&2; exit 1; }
 
 code_names=()
 while IFS= read -r name; do
@@ -52,7 +52,7 @@ done < <(grep -rhoIE '[A-Za-z_][A-Za-z0-9_]*' "${sources[@]}" | sort -u | awk '
     }' <(printf '%s\n' "${code_names[@]}" | grep -oE '[A-Za-z_][A-Za-z0-9_]*' | sort -u) -)
 
 if [ "${#missing[@]}" -gt 0 ]; then
-    echo "FAIL: the guide in README.md names what the tree does not hold:" >&2
+    echo "FAIL: $guide names what the tree does not hold:" >&2
     printf '  %s\n' "${missing[@]}" >&2
     exit 1
 fi

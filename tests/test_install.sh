@@ -5,7 +5,7 @@
 # else, the menu entry, the metainfo and the manual page valid, the version of the project
 # everywhere it shows, the icons the drawn ones, the copyright the project's licence, the
 # package's dependencies, and lintian with nothing to say beyond the information tags that
-# the README explains.
+# docs/packaging.md explains.
 #
 # usage: test_install.sh BUILD_DIR SOURCE_DIR [CMAKE] [CPACK]
 set -euo pipefail
@@ -24,7 +24,7 @@ cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 homepage=$(cache_value POMPPELI_HOMEPAGE_URL)
 screenshot=$(cache_value POMPPELI_SCREENSHOT_URL)
 
-# Information tags that stay, each explained in the README ("Install"), and nothing else:
+# Information tags that stay, each explained in docs/packaging.md, and nothing else:
 # lintian's fortify check cannot tell a program whose calls need no check from one built
 # without the flag; the component's id is the desktop entry's name, capitals included; and
 # the metainfo names its developer twice (below, after the tools are found).
