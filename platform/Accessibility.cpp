@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Image.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -15,6 +15,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Image.h"
 #include "windows/frmScores.h"
 #include "windows/PomppeliAsetus.h"
 #include "windows/PomppeliHelp.h"

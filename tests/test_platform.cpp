@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Image.h"
 #include "platform/Signals.h"
 
 #include <csignal>

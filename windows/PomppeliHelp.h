@@ -3,6 +3,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Image.h"
 
 // The rules of the game, in words and in two pictures: a legal tap and what it does, and an
 // illegal one. Nothing in it changes; its only behaviour is closing.

@@ -6,6 +6,7 @@
 #include "core/Yhdistys.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Image.h"
 
 #include <array>
 #include <cstdint>

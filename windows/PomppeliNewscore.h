@@ -3,6 +3,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Image.h"
 
 // Asks for the name of a series that made the top ten.
 class TfrmNewscore : public TForm {
