@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The four settings of a single game in one table: each one's line in the score file, its
 // value at start-up and when there is no file, and the range and large step of the settings
-// window's control. The codec, the main window, the settings window and the tests read them
-// here.
+// window's control. The codec, the merge of two games' saves, the comparison of settings, the
+// main window, the settings window and the tests read them here.
 #pragma once
 
 #include "core/ScoreCodec.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -36,6 +37,18 @@ inline constexpr std::array<Asetus, 4> kAsetukset = {{
     {&score::GameSettings::AikarajanBonus, "Aikarajan bonus:", 0, 3, 0, 60, 5, false},
     {&score::GameSettings::Taso, "Taso:", 0, 60, 15, 250, 15, false},
 }};
+
+// Every field of score::GameSettings has its row, and one only: the file, the merge of two
+// games' saves and the comparison of settings go through the rows alone, so a field without
+// a row would be neither saved, merged nor compared.
+constexpr bool JokainenKenttaKerran() {
+    for (std::size_t i = 0; i < kAsetukset.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (kAsetukset[i].kentta == kAsetukset[j].kentta)
+                return false;
+    return sizeof(score::GameSettings) == kAsetukset.size() * sizeof(std::int32_t);
+}
+static_assert(JokainenKenttaKerran(), "a field of score::GameSettings without its row");
 
 inline constexpr const Asetus& kAikarajaPaalla = kAsetukset[0];
 inline constexpr const Asetus& kAikaraja = kAsetukset[1];

@@ -234,6 +234,16 @@ bool operator!=(const ScoreTable& a, const ScoreTable& b) {
     return !(a == b);
 }
 
+bool operator==(const GameSettings& a, const GameSettings& b) {
+    for (const asetukset::Asetus& asetus : asetukset::kAsetukset)
+        if (a.*asetus.kentta != b.*asetus.kentta)
+            return false;
+    return true;
+}
+bool operator!=(const GameSettings& a, const GameSettings& b) {
+    return !(a == b);
+}
+
 void ParseScoreFile(std::string_view bytes, ScoreTable& table, GameSettings& settings) {
     Cursor in(bytes);
     for (int r = 0; r < kRows; ++r) {

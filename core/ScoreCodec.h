@@ -39,13 +39,9 @@ struct GameSettings {
     std::int32_t Taso = 0;
 };
 
-constexpr bool operator==(const GameSettings& a, const GameSettings& b) {
-    return a.AikarajaPaalla == b.AikarajaPaalla && a.Aikaraja == b.Aikaraja &&
-           a.AikarajanBonus == b.AikarajanBonus && a.Taso == b.Taso;
-}
-constexpr bool operator!=(const GameSettings& a, const GameSettings& b) {
-    return !(a == b);
-}
+// Setting by setting, over the rows of asetukset::kAsetukset.
+bool operator==(const GameSettings& a, const GameSettings& b);
+bool operator!=(const GameSettings& a, const GameSettings& b);
 
 // The scramble. Name byte j of row r is stored as
 //   (byte + kNameBase + r * kNameRowStep + j * kNamePositionStep) mod 256.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/Yhdistys.h"
 
+#include "core/Asetukset.h"
 #include "core/Ennatys.h"
 
 namespace yhdistys {
@@ -31,10 +32,12 @@ score::ScoreTable YhdistaTaulukko(score::ScoreTable levylla, const std::vector<R
 score::GameSettings YhdistaAsetukset(const score::GameSettings& levylla,
                                      const score::GameSettings& omat,
                                      const score::GameSettings& tallennetut) {
-    return {Valitse(levylla.AikarajaPaalla, omat.AikarajaPaalla, tallennetut.AikarajaPaalla),
-            Valitse(levylla.Aikaraja, omat.Aikaraja, tallennetut.Aikaraja),
-            Valitse(levylla.AikarajanBonus, omat.AikarajanBonus, tallennetut.AikarajanBonus),
-            Valitse(levylla.Taso, omat.Taso, tallennetut.Taso)};
+    score::GameSettings yhdistetyt;
+    for (const asetukset::Asetus& asetus : asetukset::kAsetukset) {
+        const auto kentta = asetus.kentta;
+        yhdistetyt.*kentta = Valitse(levylla.*kentta, omat.*kentta, tallennetut.*kentta);
+    }
+    return yhdistetyt;
 }
 
 Tulokset Yhdista(const Tulokset& levylla, const Muutokset& pelin) {

@@ -11,8 +11,7 @@ inline QColor ColorFromValue(int value) {
 
 constexpr int clBlack = 0;
 constexpr int clGray = 8421504; // (128, 128, 128)
-constexpr int clRed = 255;
-constexpr int clMaroon = 128; // (128, 0, 0)
+constexpr int clMaroon = 128;   // (128, 0, 0)
 
 // The windows' text colour: that of their light palette (see LightPalette), whatever the
 // desktop's colour scheme.

@@ -15,7 +15,8 @@ void CallHandler(const std::function<void()>& handler);
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// What becomes of a closed window: it is hidden (the main window's close ends the program).
+// What becomes of a closed window, which its close handler is given: it is hidden, the one
+// action there is (the main window's close ends the program).
 enum class TCloseAction { caHide };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 

@@ -98,7 +98,7 @@ void TForm::Close() {
     if (isMain) {
         ending_ = true;
         Application->Terminate();
-    } else if (action == TCloseAction::caHide) {
+    } else {
         hide();
     }
 }

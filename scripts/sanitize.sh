@@ -20,8 +20,8 @@ cmake --build "$BUILD" -j"$(nproc)"
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# A system library that keeps an allocation that shows as a leak is named (never the program's
-# code) in tests/lsan.supp, with the reason; today Qt's Wayland platform.
+# Allocations that system libraries keep to the end and that show as leaks are named (never the
+# program's code) in tests/lsan.supp, each with its reason.
 if [ -f "$ROOT/tests/lsan.supp" ]; then
     export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 fi

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/Asetukset.h"
 #include "core/ScoreCodec.h"
+#include "core/Yhdistys.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,35 @@ TEST(SettingsTable, KeysStartValuesDefaultsAndRangesInFileOrder) {
     EXPECT_EQ(asetukset::kOletukset, (GameSettings{0, 60, 3, 60}));
     EXPECT_TRUE(&asetukset::kAikarajaPaalla == &asetukset::kAsetukset[0]);
     EXPECT_TRUE(&asetukset::kTaso == &asetukset::kAsetukset[3]);
+}
+
+// Every row, each alone: two settings that differ in it are unequal (a changed setting gets
+// saved when the settings window closes), a game that changed it brings it into the merge
+// of two games' saves, and the file carries it.
+TEST(SettingsTable, EachRowIsComparedMergedAndSaved) {
+    const GameSettings saved = asetukset::kOletukset;
+    GameSettings onDisk = saved; // what another game saved: differs in every row
+    for (const asetukset::Asetus& a : asetukset::kAsetukset)
+        onDisk.*a.kentta += 10;
+    for (const asetukset::Asetus& a : asetukset::kAsetukset) {
+        SCOPED_TRACE(std::string(a.avain));
+        GameSettings own = saved;
+        own.*a.kentta = saved.*a.kentta == 0 ? 1 : 0; // a flag's values too
+        EXPECT_FALSE(own == saved);
+        EXPECT_TRUE(own != saved);
+
+        GameSettings expected = onDisk;
+        expected.*a.kentta = own.*a.kentta;
+        const GameSettings merged = yhdistys::YhdistaAsetukset(onDisk, own, saved);
+        EXPECT_EQ(merged.*a.kentta, own.*a.kentta);
+        EXPECT_EQ(merged, expected);
+
+        ScoreTable table;
+        GameSettings read = onDisk;
+        ParseScoreFile(WriteScoreFile(ScoreTable{}, own), table, read);
+        EXPECT_EQ(read.*a.kentta, own.*a.kentta);
+        EXPECT_EQ(read, own);
+    }
 }
 
 // ---- Defaults -------------------------------------------------------------------------------

@@ -250,14 +250,11 @@ void TfrmPomppeli::AsetaTaulukko(const score::ScoreTable& taulukko) {
 }
 
 score::GameSettings TfrmPomppeli::Asetukset() const {
-    return {AikarajaPaalla, Aikaraja, AikarajanBonus, Taso};
+    return *this;
 }
 
 void TfrmPomppeli::AsetaAsetukset(const score::GameSettings& asetukset) {
-    AikarajaPaalla = asetukset.AikarajaPaalla;
-    Aikaraja = asetukset.Aikaraja;
-    AikarajanBonus = asetukset.AikarajanBonus;
-    Taso = asetukset.Taso;
+    static_cast<score::GameSettings&>(*this) = asetukset;
 }
 
 // ---- The board

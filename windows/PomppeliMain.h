@@ -14,8 +14,10 @@
 #include <vector>
 
 // The main window: the board, the score and the countdown, the six buttons, and every piece
-// of game state of the program.
-class TfrmPomppeli : public TForm, private lauta::Piirto {
+// of game state of the program. Its four settings of a single game, `AikarajaPaalla`,
+// `Aikaraja`, `AikarajanBonus` and `Taso`, are the fields of score::GameSettings, which it
+// holds as its own: the table of core/Asetukset.h reaches each of them.
+class TfrmPomppeli : public TForm, public score::GameSettings, private lauta::Piirto {
 public:
     void BuildLayout() override;
 
@@ -65,11 +67,9 @@ public:
     std::int32_t SarjanLisays = 0;
     std::int32_t HiiriAlhaalla = 0;
     std::int32_t Sija = 0;
-    std::int32_t Taso = 0;
+    // Taso: from score::GameSettings.
     std::int32_t AikaJaljella = 0;
-    std::int32_t Aikaraja = 0;
-    std::int32_t AikarajaPaalla = 0;
-    std::int32_t AikarajanBonus = 0;
+    // Aikaraja, AikarajaPaalla, AikarajanBonus: from score::GameSettings.
     // The score that TarkistaEnnatys ranked at Sija, waiting in the name window for its name.
     // Kept apart from Pisteet, which a game started meanwhile counts up again.
     std::int32_t EnnatysPisteet = 0;
