@@ -3,19 +3,20 @@
 # Holds the developer's guide (docs/developers-guide.md) to the tree:
 # every path that it names in backticks exists, and every name exists in the sources, as a
 # name of its own or as a part of a compound name (`Kivet` in `ilKivet`). Fails listing what
-# is missing.
+# is missing. Where the guide pairs names with a file, "`name` (`file`)", the file must define
+# each name.
 #
-# usage: test_guide.sh SOURCE_DIR
+# usage: test_guide.sh SOURCE_DIR [GUIDE]   (GUIDE relative to SOURCE_DIR or absolute)
 set -euo pipefail
 
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+guide=$(realpath "${2:-$root/docs/developers-guide.md}")
 cd "$root"
 
 sources=(core platform windows tests bench fuzz tools scripts packaging CMakeLists.txt)
 missing=()
 
 # The backticked names of the guide, each once, without the quotes of an include.
-guide=docs/developers-guide.md
 names=$(grep -o '`[^`]*`' "$guide" | tr -d '`"' | sort -u)
 [ -n "$names" ] || { echo "FAIL: no names found in $guide" >&2; exit 1; }
 
@@ -35,7 +36,7 @@ done <<<"$names"
 # start or a later part of a compound name.
 while IFS= read -r word; do
     [ -n "$word" ] && missing+=("name $word")
-done < <(grep -rhoIE '[A-Za-z_][A-Za-z0-9_]*' "${sources[@]}" | sort -u | awk '
+done < <(grep -rhoIE --exclude=guide-wrong-pairing.md '[A-Za-z_][A-Za-z0-9_]*' "${sources[@]}" | sort -u | awk '
     FNR == NR { wanted[$0] = 1; next }
     { held[$0] = 1 }
     END {
@@ -51,9 +52,37 @@ done < <(grep -rhoIE '[A-Za-z_][A-Za-z0-9_]*' "${sources[@]}" | sort -u | awk '
         }
     }' <(printf '%s\n' "${code_names[@]}" | grep -oE '[A-Za-z_][A-Za-z0-9_]*' | sort -u) -)
 
+# Where the guide pairs names with a file, "`name` (`file`)" or "`a`, `b` (`file`)", the file
+# must define each name: a class, a namespace, a function or a variable declared there, a
+# shell function or a CMake function or option. A name that the file only uses does not count.
+defines() { # FILE NAME
+    local file=$1 name=${2##*::}
+    name=${name%()}
+    case "$file" in
+    *.sh) grep -qP "^\s*(function\s+)?\Q$name\E\s*\(\)|^\s*(local\s+|readonly\s+)?\Q$name\E=" "$file" ;;
+    *.cmake | *CMakeLists.txt)
+        grep -qiP "^\s*(function|macro|option|set|add_\w+)\(\s*\Q$name\E\b" "$file" ;;
+    *) grep -qP "\b(class|struct|union|namespace|enum(\s+class)?|using)\s+\Q$name\E\b|#define\s+\Q$name\E\b|^(\w+::)+\Q$name\E\s*\(|(?:[\w>*&\]](?<!\breturn)(?<!\bnew)(?<!\bthrow)(?<!\bcase)(?<!\belse)\s+|[*&]\s*)(\w+::)*\Q$name\E\s*(\(|=|\{|;|\[)" "$file" ;;
+    esac
+}
+pairings=0
+while IFS=$'\t' read -r list file; do
+    if [[ "$file" != */* ]]; then # a file named without its folder
+        file=$(find "${sources[@]}" -name "$file" -print -quit)
+    fi
+    [ -f "$file" ] || continue # a folder, or a path that the first check reports
+    while IFS= read -r name; do
+        [[ "$name" =~ ^[A-Za-z_][A-Za-z0-9_:~]*(\(\))?$ ]] || continue
+        pairings=$((pairings + 1))
+        defines "$file" "$name" || missing+=("pairing \`$name\` (\`$file\`): $file does not define $name")
+    done < <(grep -o '`[^`]*`' <<<"$list" | tr -d '`')
+done < <(tr '\n' ' ' <"$guide" | tr -s ' ' |
+    grep -oP '(`[^`]+`(, | and |, and ))*`[^`]+` \(`[^`]+`\)' |
+    sed -E 's/^(.*) \(`([^`]+)`\)$/\1\t\2/')
+
 if [ "${#missing[@]}" -gt 0 ]; then
     echo "FAIL: $guide names what the tree does not hold:" >&2
     printf '  %s\n' "${missing[@]}" >&2
     exit 1
 fi
-echo "the guide's $(wc -l <<<"$names") names are all in the tree"
+echo "the guide's $(wc -l <<<"$names") names are all in the tree, and its $pairings pairings of a name with a file hold"
