@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "windows/frmScores.h"
 #include "windows/HurjaPomppeli.h"
+#include "windows/Nappaimet.h"
 #include "windows/Pictures.h"
 #include "windows/PomppeliAsetus.h"
 #include "windows/PomppeliHelp.h"
@@ -112,15 +113,7 @@ void TfrmPomppeli::BuildLayout() {
     btnAsetus = new TButton(this, {400, 120, 161, 41}, QStringLiteral("Asetukset"));
     SetTabOrder(
         {btnUusiPeli, btnCustomPeli, btnUlos, btnHelp, btnHighscore, btnAsetus, imLauta, Image2});
-    btnHelp->SetShortcut(Qt::Key_F1);
-    btnUusiPeli->SetShortcut(Qt::Key_F2);
-    btnCustomPeli->SetShortcut(Qt::Key_F3);
-    btnAsetus->SetShortcut(Qt::Key_F4);
-    btnHighscore->SetShortcut(Qt::Key_F5);
-    btnUlos->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    Image2->SetShortcut(Qt::Key_F12);
-    Image2->setToolTip(QStringLiteral("Tietoja pelistä (") + KeyText(Qt::Key_F12) +
-                       QStringLiteral(")"));
+    SidoNappaimet();
     imLauta->setAccessibleName(QStringLiteral("Pelilauta"));
     lblScore->setAccessibleName(QStringLiteral("Pisteitä"));
     lblAika->setAccessibleName(QStringLiteral("Aikaa"));
@@ -152,6 +145,28 @@ void TfrmPomppeli::BuildLayout() {
     btnHelp->OnClick = [this](TObject* s) { btnHelpClick(s); };
     btnUlos->OnClick = [this](TObject* s) { btnUlosClick(s); };
     tmrAika->OnTimer = [this](TObject* s) { naks(s); };
+}
+
+// The shortcuts come from the one table of the game's keys, which the manual pages follow.
+void TfrmPomppeli::SidoNappaimet() {
+    using nappaimet::Kohde;
+    const std::pair<Kohde, TButton * TfrmPomppeli::*> napit[] = {
+        {Kohde::Apua, &TfrmPomppeli::btnHelp},         {Kohde::Sarja, &TfrmPomppeli::btnUusiPeli},
+        {Kohde::Peli, &TfrmPomppeli::btnCustomPeli},   {Kohde::Asetukset, &TfrmPomppeli::btnAsetus},
+        {Kohde::Parhaat, &TfrmPomppeli::btnHighscore}, {Kohde::Ulos, &TfrmPomppeli::btnUlos}};
+    for (const nappaimet::Nappain& nappain : nappaimet::kNappaimet) {
+        const QKeySequence key(QString::fromUtf8(nappain.nimi.data(), int(nappain.nimi.size())),
+                               QKeySequence::PortableText);
+        for (const auto& [kohde, nappi] : napit) {
+            if (kohde == nappain.kohde)
+                (this->*nappi)->SetShortcut(key);
+        }
+        if (nappain.kohde == Kohde::Versio) {
+            Image2->SetShortcut(key);
+            Image2->setToolTip(QStringLiteral("Tietoja pelistä (") + KeyText(key) +
+                               QStringLiteral(")"));
+        }
+    }
 }
 
 void TfrmPomppeli::About(TObject*) {

@@ -111,6 +111,7 @@ public:
     int KohdistinY = 0;
 
 private:
+    void SidoNappaimet();
     void PiirraRuutu(int arvo, int px, int py) override;
     void NaytaKohdistin(bool nakyy);
     void NapautaKohdistinta();
