@@ -121,7 +121,8 @@ void TfrmHelp::BuildLayout() {
     BuildPictures();
     BuildCaptions();
 
-    // The text box cannot take the focus, so the button always holds it.
+    // The button holds the focus at first; Tab takes it to the rules and back.
+    SetTabOrder({btnOk, Memo1});
     btnOk->setFocus();
     btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
 }
@@ -132,6 +133,11 @@ void TfrmHelp::BuildText() {
         lines << QString::fromUtf8(line);
     Memo1 = new TMemo(this, {16, 16, 281, 265}, lines);
     Memo1->setFont(DesignFont(kSans, 13));
+    // Read line by line with a screen reader: the box takes the focus by Tab (never by the
+    // mouse), its caret moves by the keys and nothing can be typed into it.
+    Memo1->setEnabled(true);
+    Memo1->setFocusPolicy(Qt::TabFocus);
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
 }
 
 void TfrmHelp::BuildPictures() {
