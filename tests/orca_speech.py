@@ -3,13 +3,26 @@
 
 Orca logs every utterance to its "speech" log, "SPEECH OUTPUT: '...'"; a file handler on that
 log writes each line as it comes, where Orca's own debug file is written only when its buffer
-fills.
+fills. Orca refuses to start beside another process of the user named "orca"; this one runs
+in a session of its own (its own buses, home and X server), so it takes another name and
+leaves any other Orca of the user alone.
     orca_speech.py SPEECH_LOG"""
 
+import importlib.machinery
+import importlib.util
 import logging
 import os
-import runpy
 import sys
+
+PROCESS_NAME = "pomppeli-orca"
+
+
+def load_orca_launcher():
+    loader = importlib.machinery.SourceFileLoader("orca_launcher", "/usr/bin/orca")
+    spec = importlib.util.spec_from_loader("orca_launcher", loader)
+    launcher = importlib.util.module_from_spec(spec)
+    loader.exec_module(launcher)
+    return launcher
 
 
 def main():
@@ -21,7 +34,11 @@ def main():
     sys.argv = ["orca"]
     if os.environ.get("ORCA_DEBUG_FILE"):
         sys.argv += ["--debug", "--debug-file=" + os.environ["ORCA_DEBUG_FILE"]]
-    runpy.run_path("/usr/bin/orca", run_name="__main__")
+    launcher = load_orca_launcher()
+    set_name = launcher.setProcessName
+    launcher.setProcessName = lambda _name: set_name(PROCESS_NAME)
+    launcher.otherOrcas = lambda: []
+    sys.exit(launcher.main())
 
 
 if __name__ == "__main__":
