@@ -460,7 +460,7 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         window->installEventFilter(this);
-        show();
+        hide(); // until its first message, which its showing tells
     }
 
     void Say(const QString& text) {
@@ -491,6 +491,10 @@ protected:
 
 private:
     void TellShown() {
+        if (isHidden()) {
+            show(); // which Qt tells
+            return;
+        }
         QAccessibleEvent event(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&event);
     }

@@ -314,7 +314,10 @@ def play_series(game):
     subprocess.run(["xdotool", "type", "Sokea"], check=True)
     start = speech.mark()
     key("Return")
-    # The top ten opens on its first row; Down reads the next, one row a key.
+    # The top ten opens with OK; Tab reads its first row, Down the next, one row a key.
+    speech.wait_line("OK push button.", start)
+    start = speech.mark()
+    key("Tab")
     speech.wait_for("the first row", lambda said: re.fullmatch(r"1\. .*, \d+\.", said), start)
     for row in range(2, rank + 1):
         start = speech.mark()

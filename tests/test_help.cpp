@@ -422,14 +422,17 @@ TEST_F(HelpWindow, OkAndTheRulesTakeTheFocusByTab) {
         QTest::keyClick(frmHelp->focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(frmHelp->focusWidget(), expected[i]) << "after tab " << i + 1;
     }
+    EXPECT_EQ(memo->textCursor().position(), 0) << "the caret at the start";
     QTest::keyClick(memo, Qt::Key_Down);
     EXPECT_EQ(memo->textCursor().blockNumber(), 1) << "the caret on the second line";
     QTest::keyClick(frmHelp->focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(frmHelp->focusWidget(), ok);
 
     const QString text = memo->toPlainText();
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, {40, 40});
-    QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, {40, 40});
+    EXPECT_TRUE(memo->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(memo->viewport()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTest::mouseClick(frmHelp, Qt::LeftButton, {}, memo->geometry().topLeft() + QPoint(40, 40));
+    QTest::mouseDClick(frmHelp, Qt::LeftButton, {}, memo->geometry().topLeft() + QPoint(40, 40));
     QTest::keyClick(frmHelp->focusWidget(), Qt::Key_X);
     EXPECT_EQ(frmHelp->focusWidget(), ok);
     EXPECT_FALSE(memo->textCursor().hasSelection());
