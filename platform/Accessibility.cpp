@@ -531,7 +531,8 @@ void LeaveOutSlowReaderKeys(QtMsgType type, const QMessageLogContext& context,
 void PartsData::MakePartsAnew() {
     std::fill(toldNames_.begin(), toldNames_.end(), std::nullopt);
     std::fill(toldDescriptions_.begin(), toldDescriptions_.end(), std::nullopt);
-    if (auto* drawn = dynamic_cast<DrawnAccessible*>(QAccessible::queryAccessibleInterface(control_)))
+    if (auto* drawn =
+            dynamic_cast<DrawnAccessible*>(QAccessible::queryAccessibleInterface(control_)))
         drawn->ForgetParts();
 }
 

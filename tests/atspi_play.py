@@ -140,7 +140,7 @@ def find(root, role, name=None):
     return None
 
 
-def told(event, message):
+def announced(event, message):
     """The game's message `message` shown, as its notification tells it."""
     return (event[0] == "object:state-changed:showing" and event[1] == pyatspi.ROLE_NOTIFICATION
             and event[2] == message and event[3] == 1)
@@ -380,9 +380,8 @@ def play_game(game):
     # A series by the keyboard: boards cleared until the score enters the top ten.
     start = len(events.seen)
     key(events, KEY_F2)
-    events.wait_for("the series' first board", lambda e: told(e, "Pelisarja alkoi. Kenttä 1, "
-                                                             "pisteitä 0. Keskeytä sarja: F2."),
-                    start)
+    events.wait_for("the series' first board", lambda e: announced(
+        e, "Pelisarja alkoi. Kenttä 1, pisteitä 0. Keskeytä sarja: F2."), start)
     events.pump(0.1)
     game.read_board()
     game.tab_to_board()
@@ -398,8 +397,8 @@ def play_game(game):
         start = len(events.seen)
         game.message_box("Onnistuit.")
         boards += 1
-        events.wait_for("the next board", lambda e: told(e, f"Kenttä {boards + 1}, "
-                                                         f"pisteitä {points}."), start)
+        events.wait_for("the next board", lambda e: announced(
+            e, f"Kenttä {boards + 1}, pisteitä {points}."), start)
         events.pump(0.1)
         game.read_board()
         check(sum(map(sum, game.tiles)) > 0, "the next, larger board")

@@ -201,8 +201,8 @@ TEST(PlatformEvents, AListIsWalkedByItsKeys) {
     box->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(box->hasFocus());
     ProcessEvents();
-    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Down, Qt::Key_Home,
-                        Qt::Key_Up})
+    for (Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Down, Qt::Key_Home, Qt::Key_Up})
         QTest::keyClick(box, key);
     EXPECT_EQ(recorded.NamesOf(QAccessible::Focus),
               (QStringList{"Lista", "0,0", "1,0", "2,0", "3,0", "3,0", "0,0", "0,0"}));
@@ -470,10 +470,10 @@ TEST_F(ScreenReader, GamesBoardsAndTheTimeLeftAreAnnounced) {
     for (int tick = 0; tick < 13; ++tick)
         f->tmrAika->OnTimer(f->tmrAika);
     QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
-    EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow),
-              (QStringList{"Yksittäinen peli alkoi. Aikaa 21 sekuntia. Keskeytä peli: F3.",
-                           "Aikaa 20.", "Aikaa 10.", "Aikaa 9.", "Aikaa 8.",
-                           "Peli päättyi, pisteitä 0."}));
+    EXPECT_EQ(
+        recorded.NamesOf(QAccessible::ObjectShow),
+        (QStringList{"Yksittäinen peli alkoi. Aikaa 21 sekuntia. Keskeytä peli: F3.", "Aikaa 20.",
+                     "Aikaa 10.", "Aikaa 9.", "Aikaa 8.", "Peli päättyi, pisteitä 0."}));
     recorded.events.clear();
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
     f->PeliKaynnissa = 0;

@@ -75,8 +75,7 @@ QString KenttaAlkoi(const TfrmPomppeli& f) {
     const std::int64_t kentta =
         f.SarjanLisays > 0 ? (std::int64_t{f.SarjanTaso} - f.SarjanAlkutaso) / f.SarjanLisays + 1
                            : 1;
-    const QString kerrottava =
-        QStringLiteral("Kenttä %1, pisteitä %2.").arg(kentta).arg(f.Pisteet);
+    const QString kerrottava = QStringLiteral("Kenttä %1, pisteitä %2.").arg(kentta).arg(f.Pisteet);
     if (kentta > 1)
         return kerrottava;
     return QStringLiteral("Pelisarja alkoi. ") + kerrottava + QLatin1Char(' ') + kKeskeytaSarja +
