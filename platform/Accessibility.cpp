@@ -10,9 +10,11 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -30,8 +32,7 @@ public:
         const auto count = static_cast<std::size_t>(Count());
         toldNames_.resize(count);
         toldDescriptions_.resize(count);
-        if (grid_)
-            control->installEventFilter(this);
+        control->installEventFilter(this);
     }
 
     static PartsData* Of(const QWidget* control) {
@@ -69,7 +70,20 @@ public:
             TellFocus();
     }
 
+    // A change of a few parts is told part by part. A change of many, such as a new board, is
+    // not: a screen reader flooded with events drops the ones that come next, the game's own
+    // message among them. The parts are made anew instead, as new objects that no reader has
+    // read, and readers come to them afresh.
     void TellChanges() {
+        int changes = 0;
+        for (int index = 0; index < Count(); ++index) {
+            changes += Changed(index, toldNames_.at(index), parts_.name);
+            changes += Changed(index, toldDescriptions_.at(index), parts_.description);
+        }
+        if (changes > Rows() + Columns()) {
+            MakePartsAnew();
+            return;
+        }
         for (int index = 0; index < Count(); ++index) {
             Tell(index, toldNames_.at(index), parts_.name, QAccessible::NameChanged);
             Tell(index, toldDescriptions_.at(index), parts_.description,
@@ -81,6 +95,8 @@ protected:
     // Qt announces the control itself as focused after its focus-in event has been handled, so
     // the cell is announced after that.
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == control_ && !grid_ && event->type() == QEvent::KeyPress)
+            return MoveInList(static_cast<QKeyEvent*>(event)->key());
         if (watched == control_ && event->type() == QEvent::FocusIn && !focusPending_) {
             focusPending_ = true;
             QMetaObject::invokeMethod(
@@ -96,11 +112,41 @@ protected:
     }
 
 private:
+    // The keys that walk a list; the others go on to the control.
+    bool MoveInList(int key) {
+        int index = current_;
+        switch (key) {
+        case Qt::Key_Up:
+            index = std::max(0, current_ - 1);
+            break;
+        case Qt::Key_Down:
+            index = std::min(Count() - 1, current_ + 1);
+            break;
+        case Qt::Key_Home:
+            index = 0;
+            break;
+        case Qt::Key_End:
+            index = Count() - 1;
+            break;
+        default:
+            return false;
+        }
+        SetCurrent(index);
+        return true;
+    }
+
     void TellFocus() {
         QAccessibleEvent event(control_, QAccessible::Focus);
         event.setChild(current_);
         QAccessible::updateAccessibility(&event);
     }
+
+    bool Changed(int index, const std::optional<QString>& told,
+                 const std::function<QString(int, int)>& text) const {
+        return told && text && text(index / Columns(), index % Columns()) != *told;
+    }
+
+    void MakePartsAnew();
 
     void Tell(int index, std::optional<QString>& told, const std::function<QString(int, int)>& text,
               QAccessible::Event kind) {
@@ -171,7 +217,7 @@ public:
 
     QAccessible::Role role() const override {
         const PartsData* data = PartsData::Of(control_);
-        return data && data->Grid() ? QAccessible::Cell : QAccessible::ListItem;
+        return data && data->Grid() ? QAccessible::Button : QAccessible::ListItem;
     }
 
     QAccessible::State state() const override {
@@ -184,10 +230,8 @@ public:
             state.invisible = true;
             state.offscreen = true;
         }
-        if (data->Grid()) {
-            state.focusable = true;
-            state.focused = control_->hasFocus() && data->Current() == index_;
-        }
+        state.focusable = true;
+        state.focused = control_->hasFocus() && data->Current() == index_;
         return state;
     }
 
@@ -226,10 +270,14 @@ public:
     DrawnAccessible(QWidget* control, QAccessible::Role plainRole)
         : QAccessibleWidget(control, plainRole), plainRole_(plainRole) {}
 
-    ~DrawnAccessible() override {
+    ~DrawnAccessible() override { ForgetParts(); }
+
+    // The parts' objects go; those asked for from now on are new ones.
+    void ForgetParts() {
         for (QAccessible::Id id : parts_)
             if (id)
                 QAccessible::deleteAccessibleInterface(id);
+        parts_.clear();
     }
 
     QAccessible::Role role() const override {
@@ -271,7 +319,7 @@ public:
 
     QAccessibleInterface* focusChild() const override {
         const PartsData* data = Data();
-        if (data && data->Grid() && widget()->hasFocus())
+        if (data && widget()->hasFocus())
             return child(data->Current());
         return nullptr;
     }
@@ -401,9 +449,98 @@ public:
     }
 };
 
+// A window's latest status message: a notification of one pixel, named by the message. A
+// message for a window that is not the active one waits until the window is active again: a
+// screen reader passes over what an inactive window says, and a box that has just closed
+// gives the activation back only after its owner has gone on.
+class AnnouncementBox : public QWidget {
+public:
+    explicit AnnouncementBox(QWidget* window) : QWidget(window) {
+        setGeometry(0, 0, 1, 1);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        window->installEventFilter(this);
+        hide(); // until its first message, which its showing tells
+    }
+
+    void Say(const QString& text) {
+        message = text;
+        pending_ = !window()->isActiveWindow();
+        if (!pending_)
+            TellShown();
+    }
+
+    static AnnouncementBox* Of(QWidget* window) {
+        for (QObject* child : window->children())
+            if (auto* box = dynamic_cast<AnnouncementBox*>(child))
+                return box;
+        return new AnnouncementBox(window);
+    }
+
+    QString message;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window() && event->type() == QEvent::WindowActivate && pending_) {
+            pending_ = false;
+            // After the activation and the focus that Qt tells for it.
+            QMetaObject::invokeMethod(this, &AnnouncementBox::TellShown, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void TellShown() {
+        if (isHidden()) {
+            show(); // which Qt tells
+            return;
+        }
+        QAccessibleEvent event(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    bool pending_ = false;
+};
+
+class AnnouncementAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncementAccessible(AnnouncementBox* box)
+        : QAccessibleWidget(box, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return static_cast<const AnnouncementBox*>(widget())->message;
+        return QString();
+    }
+};
+
+// Qt's bridge passes each key to the screen reader and waits for its answer; a reader that is
+// slow to answer costs the player nothing (the key then goes to the window), so the warnings
+// that the bridge's key handling writes for such a key are left out of the error output.
+QtMessageHandler previousMessageHandler = nullptr;
+
+void LeaveOutSlowReaderKeys(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QSpiApplication::")))
+        return;
+    // Qt gives the default handler as the previous one when none was installed.
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+}
+
+void PartsData::MakePartsAnew() {
+    std::fill(toldNames_.begin(), toldNames_.end(), std::nullopt);
+    std::fill(toldDescriptions_.begin(), toldDescriptions_.end(), std::nullopt);
+    if (auto* drawn =
+            dynamic_cast<DrawnAccessible*>(QAccessible::queryAccessibleInterface(control_)))
+        drawn->ForgetParts();
+}
+
 QAccessibleInterface* PlatformControls(const QString&, QObject* object) {
     if (auto* form = qobject_cast<TForm*>(object))
         return new FormAccessible(form);
+    if (auto* box = dynamic_cast<AnnouncementBox*>(object))
+        return new AnnouncementAccessible(box);
     auto* widget = qobject_cast<QWidget*>(object);
     if (auto* label = dynamic_cast<TLabel*>(widget))
         return new LabelAccessible(label);
@@ -426,6 +563,7 @@ void SetParts(QWidget* control, TAccessibleParts parts, bool grid) {
 void InstallAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(PlatformControls);
+        previousMessageHandler = qInstallMessageHandler(LeaveOutSlowReaderKeys);
         return true;
     }();
     (void)installed;
@@ -444,6 +582,7 @@ void SetAccessibleCurrentCell(TImage* picture, int row, int column) {
 
 void SetAccessibleList(TPaintBox* box, TAccessibleParts items) {
     items.columns = 1;
+    box->setFocusPolicy(Qt::StrongFocus);
     SetParts(box, std::move(items), false);
 }
 
@@ -463,6 +602,10 @@ void AnnounceText(TLabel* label) {
         label->setProperty(kToldText, label->Caption());
     QAccessibleTextUpdateEvent event(label, 0, before, label->Caption());
     QAccessible::updateAccessibility(&event);
+}
+
+void Announce(QWidget* window, const QString& text) {
+    AnnouncementBox::Of(window)->Say(text);
 }
 
 void TellTextChanged(TLabel* label, const QString& before) {

@@ -33,13 +33,17 @@ struct TAccessibleParts {
 };
 
 // The picture shows a grid: it is told as a table of rows × columns cells, each covering its
-// share of the picture. One cell is the current one (at first the top left): while the picture
-// has the keyboard focus, that cell has the focus, and it is announced when the picture takes
-// the focus and whenever SetAccessibleCurrentCell is called.
+// share of the picture. A cell is a button (a tap presses it) in its place in the table: a
+// screen reader then reads the one cell it comes to, where it reads a table's cells by the
+// whole row. One cell is the current one (at first the top left): while the picture has the
+// keyboard focus, that cell has the focus, and it is announced when the picture takes the
+// focus and whenever SetAccessibleCurrentCell is called.
 void SetAccessibleGrid(TImage* picture, TAccessibleParts cells);
 void SetAccessibleCurrentCell(TImage* picture, int row, int column);
 
 // The paint box draws a list of `rows` lines, one under another: it is told as a list of items.
+// It takes the focus by Tab; while it has it, its current item (at first the first one) has the
+// focus, and Up, Down, Home and End move it, each move announced as a focus move.
 void SetAccessibleList(TPaintBox* box, TAccessibleParts items);
 
 // Sends a name or description change for each part whose name or description a screen reader
@@ -51,6 +55,11 @@ void TellAccessiblePartsChanged(QWidget* control);
 // the ones worth hearing with AnnounceText. Its text is always its caption.
 void SetTextChangesQuiet(TLabel* label, bool quiet);
 void AnnounceText(TLabel* label);
+
+// Says `text` to a screen reader at once, as a status message of `window`: the window holds a
+// notification, an object of one pixel named by its latest message, whose showing is told
+// anew for each message. Orca speaks a notification as it shows.
+void Announce(QWidget* window, const QString& text);
 
 // Sent by a label when its caption changes; the platform's own controls call it.
 void TellTextChanged(TLabel* label, const QString& before);

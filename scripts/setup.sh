@@ -13,6 +13,7 @@ PACKAGES=(
     fonts-liberation fonts-dejavu-core qt6-translations-l10n
     clang libclang-rt-dev
     xvfb xauth dbus at-spi2-core python3-pyatspi
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool
     weston qt6-wayland
     desktop-file-utils appstream dpkg-dev file lintian man-db
 )

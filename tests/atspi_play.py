@@ -140,6 +140,12 @@ def find(root, role, name=None):
     return None
 
 
+def announced(event, message):
+    """The game's message `message` shown, as its notification tells it."""
+    return (event[0] == "object:state-changed:showing" and event[1] == pyatspi.ROLE_NOTIFICATION
+            and event[2] == message and event[3] == 1)
+
+
 def text_of(accessible):
     return accessible.queryText().getText(0, -1)
 
@@ -245,7 +251,7 @@ class Game:
         for y in range(SIZE):
             for x in range(SIZE):
                 cell = table.getAccessibleAt(y, x)
-                check(cell.getRole() == pyatspi.ROLE_TABLE_CELL, "a table cell")
+                check(cell.getRole() == pyatspi.ROLE_PUSH_BUTTON, "a cell, a button to tap")
                 match = CELL.match(cell.name)
                 check(match and (int(match[1]), int(match[2])) == (y + 1, x + 1),
                       f"cell ({x}, {y}) is named by its place: {cell.name!r}")
@@ -258,7 +264,7 @@ class Game:
         """The focus event that tells the cursor's cell, from event `start` on."""
         name = cell_name(x, y, self.tiles[x][y])
         self.events.wait_for("the focus on " + name, lambda e: e[0] == "focus:" and
-                             e[1] == pyatspi.ROLE_TABLE_CELL and e[2] == name, start)
+                             e[1] == pyatspi.ROLE_PUSH_BUTTON and e[2] == name, start)
         focused = [c for c in children(self.board)
                    if c.getState().contains(pyatspi.STATE_FOCUSED)]
         check([c.name for c in focused] == [name], f"one focused cell, {name}: {focused}")
@@ -272,7 +278,7 @@ class Game:
             if self.events.seen[index][1] != pyatspi.ROLE_TABLE:
                 continue
             index = self.events.wait_for("the cursor's cell", lambda e: e[0] == "focus:" and
-                                         e[1] == pyatspi.ROLE_TABLE_CELL, index)
+                                         e[1] == pyatspi.ROLE_PUSH_BUTTON, index)
             match = CELL.match(self.events.seen[index][2])
             check(match, "a cell's name: " + str(self.events.seen[index][2]))
             self.cursor = (int(match[2]) - 1, int(match[1]) - 1)
@@ -302,6 +308,10 @@ class Game:
         self.events.wait_for(f"the score {points}", lambda e: e[0] == "object:text-changed:insert"
                              and e[2] == "Pisteitä" and e[4] == str(points), start)
         check(text_of(self.score) == str(points), "the score's text")
+        self.events.wait_for(f"the tap told as {points} points", lambda e: e[0] ==
+                             "object:state-changed:showing" and e[1] ==
+                             pyatspi.ROLE_NOTIFICATION and str(e[2]).startswith(
+                                 f"Pisteitä {points}. Naapurit: "), start)
         for nx, ny in neighbours(x, y):
             self.tiles[nx][ny] -= 1
             name = cell_name(nx, ny, self.tiles[nx][ny])
@@ -370,9 +380,8 @@ def play_game(game):
     # A series by the keyboard: boards cleared until the score enters the top ten.
     start = len(events.seen)
     key(events, KEY_F2)
-    events.wait_for("the series' first board", lambda e:
-                    e[0] == "object:property-change:accessible-name" and e[1] ==
-                    pyatspi.ROLE_TABLE_CELL, start)
+    events.wait_for("the series' first board", lambda e: announced(
+        e, "Pelisarja alkoi. Kenttä 1, pisteitä 0. Keskeytä sarja: F2."), start)
     events.pump(0.1)
     game.read_board()
     game.tab_to_board()
@@ -388,9 +397,8 @@ def play_game(game):
         start = len(events.seen)
         game.message_box("Onnistuit.")
         boards += 1
-        events.wait_for("the next board", lambda e: e[0] ==
-                        "object:property-change:accessible-name" and e[1] ==
-                        pyatspi.ROLE_TABLE_CELL, start)
+        events.wait_for("the next board", lambda e: announced(
+            e, f"Kenttä {boards + 1}, pisteitä {points}."), start)
         events.pump(0.1)
         game.read_board()
         check(sum(map(sum, game.tiles)) > 0, "the next, larger board")

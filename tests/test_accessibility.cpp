@@ -77,8 +77,9 @@ TEST(PlatformEvents, LabelsTellTheirChangesUnlessQuiet) {
     EXPECT_EQ(recorded.OfType(QAccessible::TextUpdated).size(), 4u) << "loud again";
 }
 
-// A picture given a grid is a table of its cells, each with its place, name, description and
-// share of the picture; the current cell is the focused one while the picture has the focus.
+// A picture given a grid is a table of its cells, each a button (a screen reader reads it alone,
+// not its whole row) with its place, name, description and share of the picture; the current
+// cell is the focused one while the picture has the focus.
 TEST(PlatformEvents, APictureGivenAGridIsATableOfCells) {
     TestForm form;
     form.BuildLayout();
@@ -100,7 +101,7 @@ TEST(PlatformEvents, APictureGivenAGridIsATableOfCells) {
     EXPECT_EQ(cell, table->child(5)) << "row by row";
     EXPECT_EQ(table->indexOfChild(cell), 5);
     EXPECT_EQ(cell->parent(), table);
-    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_EQ(cell->role(), QAccessible::Button);
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("1,2"));
     EXPECT_EQ(cell->text(QAccessible::Description), QStringLiteral("about 1,2"));
     ASSERT_NE(cell->tableCellInterface(), nullptr);
@@ -158,6 +159,91 @@ TEST(PlatformEvents, ChangedPartsAreToldOnlyWhereTheyWereRead) {
     EXPECT_EQ(recorded.NamesOf(QAccessible::NameChanged), (QStringList{"0,1 new", "1,0 new"}));
     EXPECT_TRUE(recorded.OfType(QAccessible::DescriptionChanged).empty()) << "unchanged";
     EXPECT_EQ(recorded.events.size(), 2u);
+}
+
+// A change of more parts than the grid has rows and columns (a new board) is not told part by
+// part, which would flood a screen reader: the parts are made anew, as new objects, unread.
+TEST(PlatformEvents, ManyChangedPartsAreMadeAnewUntold) {
+    TestForm form;
+    form.BuildLayout();
+    auto* picture = new TImage(&form, {0, 0}, QImage(40, 40, QImage::Format_RGB32));
+    QString suffix;
+    SetAccessibleGrid(picture, TestParts(3, 3, &suffix));
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(picture);
+    for (int i = 0; i < 9; ++i)
+        table->child(i)->text(QAccessible::Name);
+    const QAccessible::Id before = QAccessible::uniqueId(table->child(0));
+    AccessibleEvents recorded;
+    suffix = QStringLiteral(" new"); // nine changes for a grid of 3 + 3
+    TellAccessiblePartsChanged(picture);
+    EXPECT_TRUE(recorded.events.empty());
+    EXPECT_NE(QAccessible::uniqueId(table->child(0)), before) << "a new object";
+    EXPECT_EQ(table->child(0)->text(QAccessible::Name), QStringLiteral("0,0 new"));
+    suffix = QStringLiteral(" newer"); // read again, one part: told as before
+    TellAccessiblePartsChanged(picture);
+    EXPECT_EQ(recorded.NamesOf(QAccessible::NameChanged), QStringList{"0,0 newer"});
+}
+
+// A list's items take the focus in turn: the list takes the focus (by Tab or a click), its
+// current item is told after it, and Up, Down, Home and End move the current item, each move told.
+TEST(PlatformEvents, AListIsWalkedByItsKeys) {
+    TestForm form;
+    form.BuildLayout();
+    auto* box = new TPaintBox(&form, {0, 0, 100, 100});
+    box->setAccessibleName(QStringLiteral("Lista"));
+    SetAccessibleList(box, TestParts(4, 1));
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(ActivateWindow(&form));
+    EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);
+    form.button->setFocus();
+    AccessibleEvents recorded;
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    ProcessEvents();
+    for (Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Down, Qt::Key_Home, Qt::Key_Up})
+        QTest::keyClick(box, key);
+    EXPECT_EQ(recorded.NamesOf(QAccessible::Focus),
+              (QStringList{"Lista", "0,0", "1,0", "2,0", "3,0", "3,0", "0,0", "0,0"}));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box);
+    EXPECT_EQ(list->focusChild(), list->child(0));
+    EXPECT_TRUE(list->child(0)->state().focused);
+    EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
+}
+
+// A message is told as a notification named by it, shown anew for each message; one for a
+// window that is not active waits until the window is active again.
+TEST(PlatformEvents, AnnouncementsAreNotificationsOfTheActiveWindow) {
+    TestForm form;
+    form.BuildLayout();
+    TestForm other;
+    other.BuildLayout();
+    form.Show();
+    other.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(ActivateWindow(&form));
+    AccessibleEvents recorded;
+    Announce(&form, QStringLiteral("Yksi."));
+    Announce(&form, QStringLiteral("Yksi."));
+    EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow), (QStringList{"Yksi.", "Yksi."}));
+    const auto shown = recorded.OfType(QAccessible::ObjectShow);
+    QAccessibleInterface* notification = nullptr;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    for (int i = 0; i < window->childCount(); ++i)
+        if (window->child(i)->role() == QAccessible::Notification)
+            notification = window->child(i);
+    ASSERT_NE(notification, nullptr);
+    EXPECT_EQ(notification->text(QAccessible::Name), QStringLiteral("Yksi."));
+
+    ASSERT_TRUE(ActivateWindow(&other));
+    recorded.events.clear();
+    Announce(&form, QStringLiteral("Kaksi."));
+    ProcessEvents();
+    EXPECT_TRUE(recorded.OfType(QAccessible::ObjectShow).empty()) << "not active";
+    ASSERT_TRUE(ActivateWindow(&form));
+    ProcessEvents();
+    EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow), QStringList{"Kaksi."});
 }
 
 namespace {
@@ -274,6 +360,9 @@ TEST_F(ScreenReader, TheFocusedCellFollowsTheCursor) {
     EXPECT_EQ(recorded.NamesOf(QAccessible::Focus),
               (QStringList{"Asetukset", "Pelilauta", name(0, 0), name(1, 0), name(2, 0), name(2, 1),
                            name(2, 0), name(2, 0)}));
+    // A screen reader does not speak a focus that stays: the edge is announced.
+    EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow),
+              QStringList{QStringLiteral("Reuna. ") + name(2, 0) + QLatin1Char('.')});
     QAccessibleInterface* cell = Board()->focusChild();
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell, Cell(0, 2));
@@ -287,7 +376,8 @@ TEST_F(ScreenReader, TheFocusedCellFollowsTheCursor) {
 }
 
 // A tap tells the new score as text, each lowered tile by its cell's new name, and the tapped
-// cell's new neighbours; an illegal tap tells nothing. Nothing is a value change.
+// cell's new neighbours, and announces the score and the neighbours at once; an illegal tap
+// announces itself and the neighbours that make it so. Nothing is a value change.
 TEST_F(ScreenReader, ATapTellsTheScoreAndTheChangedCells) {
     AsetaSiemen(7);
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
@@ -304,11 +394,17 @@ TEST_F(ScreenReader, ATapTellsTheScoreAndTheChangedCells) {
     ReadBoard();
     AccessibleEvents recorded;
     Key(Qt::Key_Space); // (1, 0): its upper neighbour is off the board, its left one is empty
-    EXPECT_TRUE(recorded.events.empty()) << "an illegal tap";
+    EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow),
+              QStringList{"Laiton siirto. Naapurit: vasemmalla tyhjä, oikealla tyhjä, "
+                          "alhaalla tyhjä."});
+    EXPECT_EQ(recorded.events.size(), 1u) << "an illegal tap changes nothing";
     Key(Qt::Key_Down);
     recorded.events.clear();
     Key(Qt::Key_Space);
     ASSERT_EQ(f->Pisteet, 1);
+    EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow),
+              QStringList{"Pisteitä 1. Naapurit: vasemmalla 2, ylhäällä tyhjä, oikealla 1, "
+                          "alhaalla tyhjä."});
     const auto texts = recorded.OfType(QAccessible::TextUpdated);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].name, QStringLiteral("Pisteitä"));
@@ -361,6 +457,47 @@ TEST_F(ScreenReader, TheCountdownIsToldInTensAndItsLastTenSeconds) {
     listen();
     EXPECT_EQ(heard.mid(6), QStringList{"10"});
     f->tmrAika->SetEnabled(false);
+}
+
+// A game's start, its boards, the time left (at the start, at each ten and through the last ten
+// seconds of the countdown's ticks) and an ended game are announced.
+TEST_F(ScreenReader, GamesBoardsAndTheTimeLeftAreAnnounced) {
+    f->AikarajaPaalla = 1;
+    f->Aikaraja = 21;
+    AccessibleEvents recorded;
+    AsetaSiemen(3);
+    QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
+    for (int tick = 0; tick < 13; ++tick)
+        f->tmrAika->OnTimer(f->tmrAika);
+    QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
+    EXPECT_EQ(
+        recorded.NamesOf(QAccessible::ObjectShow),
+        (QStringList{"Yksittäinen peli alkoi. Aikaa 21 sekuntia. Keskeytä peli: F3.", "Aikaa 20.",
+                     "Aikaa 10.", "Aikaa 9.", "Aikaa 8.", "Peli päättyi, pisteitä 0."}));
+    recorded.events.clear();
+    QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
+    f->PeliKaynnissa = 0;
+    f->SeuraavaKentta(); // as after a cleared board
+    f->Pisteet = 7;
+    QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
+    EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow),
+              (QStringList{"Pelisarja alkoi. Kenttä 1, pisteitä 0. Keskeytä sarja: F2.",
+                           "Kenttä 2, pisteitä 0.", "Pelisarja päättyi, pisteitä 7."}));
+}
+
+// A new board is not told cell by cell: its cells are new objects, and no flood of changes
+// keeps a screen reader from the announcement that follows.
+TEST_F(ScreenReader, ANewBoardIsNewCellsNotAFloodOfChanges) {
+    AsetaSiemen(7);
+    QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
+    ReadBoard();
+    AccessibleEvents recorded;
+    f->PeliKaynnissa = 0;
+    f->SeuraavaKentta();
+    EXPECT_TRUE(recorded.OfType(QAccessible::NameChanged).empty());
+    EXPECT_TRUE(recorded.OfType(QAccessible::DescriptionChanged).empty());
+    EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow), QStringList{"Kenttä 2, pisteitä 0."});
+    f->btnUusiPeli->click();
 }
 
 // The list window's ten rows are list items read as rank, name and score; rows that change

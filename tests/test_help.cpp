@@ -197,10 +197,14 @@ TEST_F(HelpWindow, TextBoxHoldsTheEighteenLinesWithTheirTrailingBlanks) {
     }
 }
 
-TEST_F(HelpWindow, TextBoxIsADisabledBoxInItsOwnSmallerFont) {
+// The rules are read with a screen reader line by line: the box is enabled but read-only, its
+// caret moved by the keyboard alone.
+TEST_F(HelpWindow, TextBoxIsAReadOnlyBoxInItsOwnSmallerFont) {
     TMemo* memo = frmHelp->Memo1;
     EXPECT_EQ(memo->geometry(), QRect(16, 16, 281, 265));
-    EXPECT_FALSE(memo->isEnabled());
+    EXPECT_TRUE(memo->isEnabled());
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->textInteractionFlags(), Qt::TextSelectableByKeyboard);
     EXPECT_TRUE(memo->font().families().contains(QStringLiteral("MS Sans Serif")));
     EXPECT_EQ(memo->font().pixelSize(), 13);
     EXPECT_FALSE(memo->font().bold());
@@ -397,31 +401,44 @@ TEST_F(HelpWindow, PicturesTellWhatTheyShow) {
               QStringLiteral("Laiton siirto"));
 }
 
-TEST_F(HelpWindow, OnlyTheOkButtonTakesTheFocus) {
+// OK holds the focus at first; Tab takes it to the rules and back, and there the arrows move
+// the caret line by line. The mouse neither focuses nor selects the rules, and no key edits
+// them.
+TEST_F(HelpWindow, OkAndTheRulesTakeTheFocusByTab) {
     OpenHelp();
     TButton* ok = frmHelp->btnOk;
+    TMemo* memo = frmHelp->Memo1;
     EXPECT_EQ(frmHelp->focusWidget(), ok);
     for (QWidget* child : frmHelp->findChildren<QWidget*>()) {
         const bool focusable = child->isEnabled() && child->focusPolicy() != Qt::NoFocus;
-        if (child != ok) {
+        if (child != ok && child != memo) {
             EXPECT_FALSE(focusable) << child->metaObject()->className();
         }
     }
+    EXPECT_EQ(memo->focusPolicy(), Qt::TabFocus);
 
+    const QWidget* expected[] = {memo, ok, memo};
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(frmHelp->focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(frmHelp->focusWidget(), ok) << "after tab " << i + 1;
+        EXPECT_EQ(frmHelp->focusWidget(), expected[i]) << "after tab " << i + 1;
     }
+    EXPECT_EQ(memo->textCursor().position(), 0) << "the caret at the start";
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_EQ(memo->textCursor().blockNumber(), 1) << "the caret on the second line";
     QTest::keyClick(frmHelp->focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(frmHelp->focusWidget(), ok);
 
-    const QString text = frmHelp->Memo1->toPlainText();
-    QTest::mouseClick(frmHelp->Memo1->viewport(), Qt::LeftButton, {}, {40, 40});
-    QTest::mouseDClick(frmHelp->Memo1->viewport(), Qt::LeftButton, {}, {40, 40});
+    const QString text = memo->toPlainText();
+    EXPECT_TRUE(memo->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(memo->viewport()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTest::mouseClick(frmHelp, Qt::LeftButton, {}, memo->geometry().topLeft() + QPoint(40, 40));
+    QTest::mouseDClick(frmHelp, Qt::LeftButton, {}, memo->geometry().topLeft() + QPoint(40, 40));
     QTest::keyClick(frmHelp->focusWidget(), Qt::Key_X);
     EXPECT_EQ(frmHelp->focusWidget(), ok);
-    EXPECT_FALSE(frmHelp->Memo1->textCursor().hasSelection());
-    EXPECT_EQ(frmHelp->Memo1->toPlainText(), text);
+    EXPECT_FALSE(memo->textCursor().hasSelection());
+    QTest::keyClick(memo, Qt::Key_X);
+    QTest::keyClick(memo, Qt::Key_Delete);
+    EXPECT_EQ(memo->toPlainText(), text);
     EXPECT_TRUE(frmHelp->isVisible());
 }
 

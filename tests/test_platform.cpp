@@ -882,7 +882,8 @@ TEST(Accessible, APaintBoxGivenItemsIsAList) {
     EXPECT_EQ(item->role(), QAccessible::ListItem);
     EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("3,0"));
     EXPECT_EQ(item->tableCellInterface(), nullptr);
-    EXPECT_FALSE(item->state().focusable);
+    EXPECT_TRUE(item->state().focusable) << "walked by the keys";
+    EXPECT_FALSE(item->state().focused) << "the box has no focus";
     EXPECT_EQ(item->rect().top(), box->mapToGlobal(QPoint(0, 30)).y());
     EXPECT_EQ(item->rect().height(), 10);
 }

@@ -121,8 +121,14 @@ void TfrmHelp::BuildLayout() {
     BuildPictures();
     BuildCaptions();
 
-    // The text box cannot take the focus, so the button always holds it.
+    // The button holds the focus whenever the window opens; Tab takes it to the rules and back.
+    SetTabOrder({btnOk, Memo1});
+    Memo1->setFocusPolicy(Qt::TabFocus); // which SetTabOrder makes strong
     btnOk->setFocus();
+    OnShow = [this](TObject*) {
+        btnOk->setFocus();
+        Memo1->moveCursor(QTextCursor::Start);
+    };
     btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
 }
 
@@ -132,6 +138,14 @@ void TfrmHelp::BuildText() {
         lines << QString::fromUtf8(line);
     Memo1 = new TMemo(this, {16, 16, 281, 265}, lines);
     Memo1->setFont(DesignFont(kSans, 13));
+    // Read line by line with a screen reader: the box takes the focus by Tab (never by the
+    // mouse, which passes through it), its caret moves by the keys and nothing can be typed
+    // into it.
+    Memo1->setEnabled(true);
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Memo1->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void TfrmHelp::BuildPictures() {

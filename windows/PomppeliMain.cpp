@@ -70,6 +70,36 @@ bool AikaKerrotaan(std::int32_t sekunteja) {
     return sekunteja <= 10 || sekunteja % 10 == 0;
 }
 
+// What a screen reader says as a board comes: the series' first one also tells that a series
+// began and how to end it, since the button that ends it is then out of the player's hearing.
+QString KenttaAlkoi(const TfrmPomppeli& f) {
+    const std::int64_t kentta =
+        f.SarjanLisays > 0 ? (std::int64_t{f.SarjanTaso} - f.SarjanAlkutaso) / f.SarjanLisays + 1
+                           : 1;
+    const QString kerrottava = QStringLiteral("Kenttä %1, pisteitä %2.").arg(kentta).arg(f.Pisteet);
+    if (kentta > 1)
+        return kerrottava;
+    return QStringLiteral("Pelisarja alkoi. ") + kerrottava + QLatin1Char(' ') + kKeskeytaSarja +
+           QStringLiteral(": ") + KeyText(Qt::Key_F2) + QLatin1Char('.');
+}
+
+QString PeliAlkoi(const TfrmPomppeli& f) {
+    QString kerrottava = QStringLiteral("Yksittäinen peli alkoi.");
+    if (f.AikarajaPaalla != 0)
+        kerrottava += QStringLiteral(" Aikaa %1 sekuntia.").arg(f.Aikaraja);
+    return kerrottava + QLatin1Char(' ') + kKeskeytaPeli + QStringLiteral(": ") +
+           KeyText(Qt::Key_F3) + QLatin1Char('.');
+}
+
+// A tap is heard at once: the score (and the time left, which a tap adds to), then the tiles
+// it lowered, as the tapped cell's neighbours now read.
+QString NapautusKerrottuna(const TfrmPomppeli& f, int x, int y) {
+    QString kerrottava = QStringLiteral("Pisteitä %1").arg(f.Pisteet);
+    if (f.tmrAika->Enabled())
+        kerrottava += QStringLiteral(", aikaa %1").arg(f.AikaJaljella);
+    return kerrottava + QStringLiteral(". ") + RuudunNaapurit(y, x) + QLatin1Char('.');
+}
+
 } // namespace
 
 // ---- The layout, the version box and "Ulos"
@@ -144,7 +174,12 @@ void TfrmPomppeli::BuildLayout() {
     btnHighscore->OnClick = [this](TObject* s) { btnHighscoreClick(s); };
     btnHelp->OnClick = [this](TObject* s) { btnHelpClick(s); };
     btnUlos->OnClick = [this](TObject* s) { btnUlosClick(s); };
-    tmrAika->OnTimer = [this](TObject* s) { naks(s); };
+    tmrAika->OnTimer = [this](TObject* s) {
+        naks(s);
+        // Told here and not in naks, which a tap calls too: a tap tells the time itself.
+        if (tmrAika->Enabled() && AikaKerrotaan(AikaJaljella))
+            Announce(this, QStringLiteral("Aikaa %1.").arg(AikaJaljella));
+    };
 }
 
 // The shortcuts come from the one table of the game's keys, which the manual pages follow.
@@ -324,6 +359,7 @@ void TfrmPomppeli::btnUusiPeliClick(TObject*) {
     TfrmPomppeli& f = *frmPomppeli;
     if (f.SarjaKaynnissa == 1) {
         f.SarjaLoppui();
+        Announce(&f, QStringLiteral("Pelisarja päättyi, pisteitä %1.").arg(f.Pisteet));
         f.TarkistaEnnatys();
         return;
     }
@@ -338,6 +374,7 @@ void TfrmPomppeli::SeuraavaKentta() {
     SarjanTaso = Summa(SarjanTaso, SarjanLisays);
     ArvoLauta(SarjanTaso);
     PeliKaynnissa = 1;
+    Announce(this, KenttaAlkoi(*this));
 }
 
 // ---- A single game
@@ -346,6 +383,7 @@ void TfrmPomppeli::btnCustomPeliClick(TObject*) {
     TfrmPomppeli& f = *frmPomppeli;
     if (f.PeliKaynnissa == 1) {
         f.PeliLoppui();
+        Announce(&f, QStringLiteral("Peli päättyi, pisteitä %1.").arg(f.Pisteet));
         return;
     }
     f.Pisteet = 0;
@@ -358,6 +396,7 @@ void TfrmPomppeli::btnCustomPeliClick(TObject*) {
         f.lblAika->SetCaption(QString::number(f.Aikaraja));
         AnnounceText(f.lblAika);
     }
+    Announce(&f, PeliAlkoi(f));
 }
 
 // ---- Taps
@@ -370,8 +409,10 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
         return;
     const int x = X / lauta::RuudunKoko;
     const int y = Y / lauta::RuudunKoko;
-    if (!f.SiirtoLaillinen(x, y))
+    if (!f.SiirtoLaillinen(x, y)) {
+        Announce(&f, QStringLiteral("Laiton siirto. ") + RuudunNaapurit(y, x) + QLatin1Char('.'));
         return;
+    }
     lauta::Napauta(f.Ruudut, x, y, f);
     f.Pisteet = Summa(f.Pisteet, 1);
     if (f.tmrAika->Enabled()) {
@@ -382,6 +423,7 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
     f.HiiriAlhaalla = 1;
     f.imLauta->Refresh();
     f.KerroLauta();
+    Announce(&f, NapautusKerrottuna(f, x, y));
 
     const lauta::Tilanne tilanne = lauta::Laske(f.Ruudut);
     if (tilanne != lauta::Tilanne::Kesken)
@@ -516,8 +558,13 @@ void TfrmPomppeli::LautaNappain(TObject*, int& Key, TShiftState Shift, bool Tois
         return;
     }
     if (!tap) {
-        f.KohdistinX = std::clamp(f.KohdistinX + dx, 0, lauta::Koko - 1);
-        f.KohdistinY = std::clamp(f.KohdistinY + dy, 0, lauta::Koko - 1);
+        const int x = std::clamp(f.KohdistinX + dx, 0, lauta::Koko - 1);
+        const int y = std::clamp(f.KohdistinY + dy, 0, lauta::Koko - 1);
+        // A screen reader says nothing of a focus that stays where it was: the edge is told.
+        if (x == f.KohdistinX && y == f.KohdistinY)
+            Announce(&f, QStringLiteral("Reuna. ") + RuudunNimi(y, x) + QLatin1Char('.'));
+        f.KohdistinX = x;
+        f.KohdistinY = y;
         f.NaytaKohdistin(true);
     } else if (!Toisto) { // a held key taps once, as a held button does
         f.NapautaKohdistinta();

@@ -66,6 +66,9 @@ void TfrmNewscore::Paivita(TObject*) {
 void TfrmNewscore::NaytaTulos() {
     lblScore->SetCaption(QStringLiteral("Tulos: ") + QString::number(frmPomppeli->EnnatysPisteet));
     lblSija->SetCaption(QStringLiteral("Sija: ") + QString::number(frmPomppeli->Sija));
+    // Read after the name box as the focus comes to it: what the name is entered for.
+    edNimi->setAccessibleDescription(lblScore->Caption() + QStringLiteral(", ") +
+                                     lblSija->Caption());
 }
 
 void TfrmNewscore::btnOkClick(TObject*) {

@@ -43,7 +43,10 @@ void TfrmHighscore::BuildLayout() {
     pbNimilista = new TPaintBox(this, {16, 16, 393, 297});
     btnOk = new TButton(this, {144, 328, 137, 33}, QStringLiteral("OK"));
     btnOk->setFont(DesignFont(kSans, 16));
-    SetTabOrder({btnOk});
+    // The list takes the focus by Tab, after OK, so its rows can be read one by one; OK holds
+    // the focus at first.
+    SetTabOrder({btnOk, pbNimilista});
+    btnOk->setFocus();
     SetCancelButton(btnOk);
 
     pbNimilista->setAccessibleName(QStringLiteral("Parhaat pelisarjat"));

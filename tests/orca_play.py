@@ -1,0 +1,413 @@
+# SPDX-License-Identifier: MIT
+"""Plays the game by keys beside the Orca screen reader and checks what Orca says at each step.
+
+Run inside tests/orca_session.sh, which starts Orca and names its speech log. Keys go to the
+game through xdotool, as a player's keyboard would send them; what Orca speaks is read from
+the log, each expected line waited for (never a fixed pause). The board's tiles are read
+through AT-SPI only to know which taps clear it; everything checked is what Orca spoke.
+    orca_play.py PROGRAM"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+SIZE = 12
+PROGRAM = "hurjapomppeli"
+MAIN_TITLE = "Hehkuvainen HurjaPomppeli -peli"
+# Each wait is for a line that Orca speaks within a second or two; the limit is generous for a
+# loaded machine.
+WAIT = 30.0
+# Orca says of a cell its name and role, then its description: two lines for an arrow.
+LINES_PER_ARROW = 2
+# After the key that closes a window: the window the focus lands in, the board, the table, the
+# cursor's cell and its description, and a message of the game's own.
+LINES_AFTER_CLOSING = 6
+TIME_LIMIT = 12
+LIST_POINTS = 36
+CELL = re.compile(r"Rivi (\d+), sarake (\d+): (\d+|tyhjä) push button\.")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+class Speech:
+    """Orca's spoken lines, as its log has them so far."""
+
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'")
+
+    def __init__(self, path):
+        self.path = path
+
+    def lines(self):
+        with open(self.path, encoding="utf-8", errors="replace") as log:
+            return [m[1] for m in map(self.LINE.match, log) if m]
+
+    def mark(self):
+        return len(self.lines())
+
+    def wait_for(self, what, matches, since, timeout=WAIT):
+        """The index of the first line from `since` on for which `matches` holds."""
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.lines()
+            for index in range(since, len(lines)):
+                if matches(lines[index]):
+                    return index
+            if time.monotonic() > deadline:
+                raise Failure(f"Orca never said {what}; it said: {lines[since:]}")
+            time.sleep(0.02)
+
+    def wait_line(self, line, since, timeout=WAIT):
+        return self.wait_for(repr(line), lambda said: said == line, since, timeout)
+
+    def said(self, since):
+        return self.lines()[since:]
+
+
+def spoken(lines):
+    """The lines other than the echo of a key ("space ", "return ")."""
+    return [line for line in lines if not re.fullmatch(r"[a-z_ ]+ ", line)]
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", name], check=True)
+
+
+def tile_text(value):
+    return "tyhjä" if value == 0 else str(value)
+
+
+def cell_name(tiles, x, y):
+    return f"Rivi {y + 1}, sarake {x + 1}: {tile_text(tiles[x][y])}"
+
+
+def cell_line(tiles, x, y):
+    """What Orca says of a cell it comes to: its name and role."""
+    return cell_name(tiles, x, y) + " push button."
+
+
+def neighbours(x, y):
+    for nx, ny, where in ((x - 1, y, "vasemmalla"), (x, y - 1, "ylhäällä"),
+                          (x + 1, y, "oikealla"), (x, y + 1, "alhaalla")):
+        if 0 <= nx < SIZE and 0 <= ny < SIZE:
+            yield nx, ny, where
+
+
+def description(tiles, x, y):
+    return "Naapurit: " + ", ".join(f"{where} {tile_text(tiles[nx][ny])}"
+                                    for nx, ny, where in neighbours(x, y))
+
+
+def legal(tiles, x, y):
+    return all(tiles[nx][ny] > 0 for nx, ny, _ in neighbours(x, y))
+
+
+def solve(board):
+    """Taps that clear `board` (board[x][y]), found depth first from the topmost, leftmost tile,
+    which only its neighbours' taps can lower."""
+    tiles = [column[:] for column in board]
+    taps = []
+    budget = [200000]
+
+    def lower(cell, step):
+        for nx, ny, _ in neighbours(*cell):
+            tiles[nx][ny] -= step
+
+    def search():
+        budget[0] -= 1
+        check(budget[0] > 0, "no solution found in time")
+        first = next(((x, y) for y in range(SIZE) for x in range(SIZE) if tiles[x][y]), None)
+        if first is None:
+            return True
+        for nx, ny, _ in neighbours(*first):
+            if legal(tiles, nx, ny):
+                lower((nx, ny), 1)
+                taps.append((nx, ny))
+                if search():
+                    return True
+                taps.pop()
+                lower((nx, ny), -1)
+        return False
+
+    check(search(), "the board cannot be cleared")
+    return taps
+
+
+class Game:
+    def __init__(self, program, folder, speech):
+        self.speech = speech
+        self.stderr = open(os.path.join(folder, "stderr.txt"), "w+")
+        self.process = subprocess.Popen([program], cwd=folder, stdout=subprocess.DEVNULL,
+                                        stderr=self.stderr)
+        self.board = None
+        self.tiles = None
+        self.cursor = None
+        self.points = 0
+
+    def find_board(self):
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.name == PROGRAM:
+                    for window in app:
+                        if window is not None and window.name == MAIN_TITLE:
+                            for accessible in pyatspi.findAllDescendants(
+                                    window, lambda a: a.getRole() == pyatspi.ROLE_TABLE):
+                                self.board = accessible
+                                return
+            time.sleep(0.1)
+        raise Failure("the board is not on the accessibility bus")
+
+    def read_board(self):
+        table = self.board.queryTable()
+        tiles = [[0] * SIZE for _ in range(SIZE)]
+        for y in range(SIZE):
+            for x in range(SIZE):
+                name = table.getAccessibleAt(y, x).name
+                tiles[x][y] = 0 if name.endswith("tyhjä") else int(name.rsplit(" ", 1)[1])
+        self.tiles = tiles
+
+    def arrow(self, name):
+        """An arrow key: Orca says the new cell and what a tap there lowers, nothing else."""
+        dx, dy = {"Left": (-1, 0), "Right": (1, 0), "Up": (0, -1), "Down": (0, 1)}[name]
+        x, y = self.cursor
+        nx, ny = min(max(x + dx, 0), SIZE - 1), min(max(y + dy, 0), SIZE - 1)
+        start = self.speech.mark()
+        key(name)
+        if (nx, ny) == (x, y):
+            self.speech.wait_line(f"notification Reuna. {cell_name(self.tiles, x, y)}.", start)
+            said = self.speech.said(start)
+            check(len(said) == 1, f"an arrow against the edge says the edge once: {said}")
+            return
+        self.cursor = (nx, ny)
+        self.speech.wait_line(cell_line(self.tiles, nx, ny), start)
+        self.speech.wait_line(description(self.tiles, nx, ny) + ".", start)
+        said = self.speech.said(start)
+        check(len(said) <= LINES_PER_ARROW, f"an arrow says only the new cell: {said}")
+
+    def move_to(self, x, y):
+        while self.cursor != (x, y):
+            cx, cy = self.cursor
+            if cx != x:
+                self.arrow("Right" if cx < x else "Left")
+            else:
+                self.arrow("Down" if cy < y else "Up")
+
+    def tap(self):
+        """Space on the cursor's cell: a legal tap says the score and the lowered tiles at
+        once; an illegal one says so."""
+        x, y = self.cursor
+        start = self.speech.mark()
+        was_legal = legal(self.tiles, x, y)
+        key("space")
+        if was_legal:
+            for nx, ny, _ in neighbours(x, y):
+                self.tiles[nx][ny] -= 1
+            self.points += 1
+            line = (f"notification Pisteitä {self.points}. "
+                    f"{description(self.tiles, x, y)}.")
+        else:
+            line = f"notification Laiton siirto. {description(self.tiles, x, y)}."
+        self.speech.wait_line(line, start)
+        said = spoken(self.speech.said(start))
+        check(len(said) <= 2, f"a tap says its result alone: {said}")
+
+    def first_arrow(self):
+        """The first arrow: Orca says the cell that the cursor is on, as a player finds it."""
+        start = self.speech.mark()
+        key("Right")
+        index = self.speech.wait_for("a cell", lambda said: CELL.fullmatch(said), start)
+        row, column = map(int, CELL.fullmatch(self.speech.lines()[index]).groups()[:2])
+        self.cursor = (column - 1, row - 1)
+        self.speech.wait_line(cell_line(self.tiles, *self.cursor), start)
+        self.speech.wait_line(description(self.tiles, *self.cursor) + ".", start)
+
+    def illegal_tap_nearby(self):
+        x, y = min(((x, y) for x in range(SIZE) for y in range(SIZE)
+                    if not legal(self.tiles, x, y)),
+                   key=lambda c: abs(c[0] - self.cursor[0]) + abs(c[1] - self.cursor[1]))
+        self.move_to(x, y)
+        self.tap()
+
+    def play_board(self, points=None):
+        """Taps that clear the board, row by row, until the score is `points` if given. Any
+        order of a clearing's taps is legal, so each of them is."""
+        taps = sorted(solve(self.tiles), key=lambda c: (c[1], c[0] if c[1] % 2 == 0 else -c[0]))
+        for x, y in taps:
+            if self.points == points:
+                return
+            self.move_to(x, y)
+            self.tap()
+        check(all(v == 0 for column in self.tiles for v in column), "the board is cleared")
+
+    def close_box(self, message, then):
+        """The box says its message; Return closes it, and Orca says where the focus lands,
+        `then` (a line of the game's own) and nothing of the rest of the board."""
+        start = self.speech.mark()
+        self.speech.wait_for(f"the box {message}", lambda said: message in said, start)
+        start = self.speech.mark()
+        key("Return")
+        self.speech.wait_line(then, start)
+        self.read_board()
+        self.expect_landing(start, "return")
+
+    def expect_landing(self, start, key_name):
+        """After the key that closed a window, counted from its echo: Orca says the window
+        the focus lands in, the board and the cursor's cell, and a message of the game's."""
+        start = self.speech.wait_for(f"the echo of {key_name}",
+                                     lambda said: said.startswith(key_name + " "), start) + 1
+        x, y = self.cursor
+        self.speech.wait_line(cell_line(self.tiles, x, y), start)
+        self.speech.wait_line(description(self.tiles, x, y) + ".", start)
+        said = self.speech.said(start)
+        check(len(said) <= LINES_AFTER_CLOSING, f"closing says where the focus lands: {said}")
+        cells = [line for line in said if line.startswith("Rivi ")]
+        check(len(cells) == 1, f"one cell, not the row: {said}")
+
+    def finish(self):
+        self.process.terminate()
+        code = self.process.wait(timeout=30)
+        self.stderr.seek(0)
+        errors = self.stderr.read()
+        check(code == 0, f"the game ended with {code}; its error output:\n{errors}")
+        check(errors == "", "the game's error output with Orca running:\n" + errors)
+
+
+def play_series(game):
+    speech = game.speech
+    start = speech.mark()
+    key("F2")
+    speech.wait_line("notification Pelisarja alkoi. Kenttä 1, pisteitä 0. Keskeytä sarja: F2.",
+                     start)
+    game.read_board()
+    game.first_arrow()
+    game.illegal_tap_nearby()
+    game.move_to(game.cursor[0], 0)
+    game.arrow("Up")  # against the edge
+    game.play_board()
+    # The next board: the box closes, and the board is told as it comes.
+    game.close_box("Onnistuit.", f"notification Kenttä 2, pisteitä {game.points}.")
+    check(sum(map(sum, game.tiles)) > 0, "a new board")
+    # Enough of it for the list's last place, 35 points in a new list.
+    game.play_board(points=LIST_POINTS)
+
+    # F2 ends the series; the score enters the list and the name window says score and rank.
+    start = speech.mark()
+    key("F2")
+    speech.wait_line(f"notification Pelisarja päättyi, pisteitä {game.points}.", start)
+    index = speech.wait_for("the score and the rank",
+                            lambda said: re.fullmatch(rf"Tulos: {game.points}, Sija: \d+\.?",
+                                                      said), start)
+    # The window shows the place counted from 0, as it always has; the list counts from 1.
+    rank = int(re.search(r"Sija: (\d+)", speech.lines()[index])[1]) + 1
+    subprocess.run(["xdotool", "type", "Sokea"], check=True)
+    start = speech.mark()
+    key("Return")
+    # The top ten opens with OK; Tab reads its first row, Down the next, one row a key.
+    speech.wait_line("OK push button.", start)
+    start = speech.mark()
+    key("Tab")
+    speech.wait_for("the first row", lambda said: re.fullmatch(r"1\. .*, \d+\.", said), start)
+    for row in range(2, rank + 1):
+        start = speech.mark()
+        key("Down")
+        index = speech.wait_for(f"row {row}", lambda said: re.fullmatch(rf"{row}\. .*, \d+\.",
+                                                                       said), start)
+        said = speech.said(start)
+        check(len(said) == 1, f"a row a key: {said}")
+    check(speech.lines()[index] == f"{rank}. Sokea, {game.points}.",
+          "the new row: " + speech.lines()[index])
+    start = speech.mark()
+    key("Escape")
+    game.expect_landing(start, "escape")
+
+
+def read_rules(game):
+    speech = game.speech
+    start = speech.mark()
+    key("F1")
+    speech.wait_for("the help window", lambda said: said.startswith("Peliohjeet dialog"), start)
+    start = speech.mark()
+    key("Tab")
+    speech.wait_line("Pelin ideana on tyhjentää lauta numeroista. ", start)
+    for line in ("Kun napautat hiirellä ruutua, jokainen ",
+                 "ympäröivä ruutu (ei vinosti) vähenee yhdellä. "):
+        start = speech.mark()
+        key("Down")
+        speech.wait_line(line, start)
+        check(len(speech.said(start)) == 1, f"a line a key: {speech.said(start)}")
+    start = speech.mark()
+    key("Escape")
+    game.expect_landing(start, "escape")
+
+
+def play_timed_game(game):
+    speech = game.speech
+    # The settings by keys: the time limit on, its time down to TIME_LIMIT seconds.
+    start = speech.mark()
+    key("F4")
+    speech.wait_for("the check box", lambda said: said.startswith("Aikaraja check box"), start)
+    start = speech.mark()
+    key("space")
+    speech.wait_for("the box checked", lambda said: said == "checked", start)
+    start = speech.mark()
+    key("Tab")
+    speech.wait_for("the bar", lambda said: said.startswith("Aikaa alussa"), start)
+    key("Home")
+    for _ in range(TIME_LIMIT):
+        key("Right")
+    start = speech.mark()
+    key("Escape")
+    game.expect_landing(start, "escape")
+
+    start = speech.mark()
+    key("F3")
+    speech.wait_line(f"notification Yksittäinen peli alkoi. Aikaa {TIME_LIMIT} sekuntia. "
+                     "Keskeytä peli: F3.", start)
+    for second in range(10, -1, -1):
+        speech.wait_line(f"notification Aikaa {second}.", start, timeout=WAIT + TIME_LIMIT)
+    told = [line for line in speech.said(start) if line.startswith("notification Aikaa")]
+    check(told == [f"notification Aikaa {s}." for s in range(10, -1, -1)],
+          f"the time told at ten and through the last ten: {told}")
+    game.close_box("Hävisit, koska aika loppui.", "Hehkuvainen HurjaPomppeli -peli frame.")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: orca_play.py PROGRAM")
+    speech = Speech(os.environ["ORCA_SPEECH_LOG"])
+    with tempfile.TemporaryDirectory() as folder:
+        game = Game(os.path.abspath(sys.argv[1]), folder, speech)
+        try:
+            speech.wait_for("the main window", lambda said: said.startswith(MAIN_TITLE), 0,
+                            timeout=90)
+            game.find_board()
+            play_series(game)
+            read_rules(game)
+            play_timed_game(game)
+            game.finish()
+        except Failure as failure:
+            print("FAILED:", failure, file=sys.stderr)
+            print("Orca's last lines:", *speech.lines()[-25:], sep="\n  ", file=sys.stderr)
+            sys.exit(1)
+        finally:
+            if game.process.poll() is None:
+                game.process.kill()
+                game.process.wait()
+    print(f"played a series to {game.points} points and a timed game; Orca said "
+          f"{len(speech.lines())} lines, each checked at its step")
+
+
+if __name__ == "__main__":
+    main()
