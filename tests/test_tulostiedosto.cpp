@@ -744,6 +744,62 @@ TEST_P(TerminationSignal, ClosesTheMainWindowAlsoWhileAMessageBoxIsOpen) {
     EXPECT_EQ(Disk()->settings.Taso, 99);
 }
 
+// A series that made the top ten waits in the name window when the session ends: the row is
+// entered with the name that the box holds then, typed or not, and saved.
+TEST_P(TerminationSignal, EntersTheResultThatTheNameWindowHoldsWithTheNameInItsBox) {
+    for (const QString& typed : {QStringLiteral("Iltalenkki"), QString()}) {
+        SCOPED_TRACE(typed.toStdString());
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        Start();
+        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+        main().Pisteet = 950;
+        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+        ASSERT_TRUE(frmNewscore->isVisible());
+        if (!typed.isEmpty())
+            frmNewscore->edNimi->setText(typed);
+        QTimer::singleShot(0, [this] { ::raise(GetParam()); });
+        EXPECT_EQ(TheApplication().exec(), 0);
+        const auto disk = Disk();
+        ASSERT_TRUE(disk);
+        EXPECT_EQ(NameOf(disk->table.names[1]), typed.isEmpty() ? "[Nimi]" : "Iltalenkki");
+        EXPECT_EQ(disk->table.scores[1], 950);
+        EXPECT_EQ(NameOf(disk->table.names[2]), "D1") << "entered once";
+        EXPECT_EQ(boxes_.texts, QStringList());
+        windows_.reset();
+    }
+}
+
+// A setting moved in the open settings window is kept by the close that a signal makes.
+TEST_P(TerminationSignal, KeepsASettingChangedInTheOpenSettingsWindow) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    QTest::mouseClick(main().btnAsetus, Qt::LeftButton);
+    frmAsetus->scrlTaso->SetPosition(120);
+    QTimer::singleShot(0, [this] { ::raise(GetParam()); });
+    EXPECT_EQ(TheApplication().exec(), 0);
+    EXPECT_EQ(Disk()->settings.Taso, 120);
+}
+
+// The player's own ways out leave the name unentered, as before: the name window's close box
+// and the main window's.
+TEST_F(ScoreFileOfThePlayer, ClosingTheNameWindowOrTheGameDoesNotEnterTheResult) {
+    for (const bool nameWindowFirst : {true, false}) {
+        SCOPED_TRACE(nameWindowFirst);
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        Start();
+        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+        main().Pisteet = 950;
+        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+        ASSERT_TRUE(frmNewscore->isVisible());
+        frmNewscore->edNimi->setText(QStringLiteral("Iltalenkki"));
+        if (nameWindowFirst)
+            frmNewscore->close();
+        EXPECT_EQ(Close(), 0);
+        EXPECT_EQ(Disk()->table, Table("D"));
+        windows_.reset();
+    }
+}
+
 // Lets the event loop run until `done` holds, or for at most about ten seconds of waiting.
 bool RunUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 200 && !done(); ++i)
