@@ -130,21 +130,6 @@ void RemoveStrayTemporaryFiles(const std::string& path) {
     ::closedir(folder);
 }
 
-// The file that `path` names once every symbolic link on the way is followed; a relative
-// link is taken from the folder of the link. nullopt for a loop of links.
-std::optional<std::string> FollowLinks(std::string path) {
-    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-        if (length < 0)
-            return path; // not a link, or nothing there: this is the file
-        const std::string link(target, static_cast<std::size_t>(length));
-        path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
-    }
-    errno = ELOOP;
-    return std::nullopt;
-}
-
 // What stands at the file to be replaced.
 struct Existing {
     bool exists = false;
@@ -266,7 +251,7 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, mode_t 
 
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSystemCalls& calls,
                         mode_t newFileMode) {
-    const std::optional<std::string> target = FollowLinks(path);
+    const std::optional<std::string> target = FileBehindLinks(path);
     if (!target)
         return false;
     Existing earlier;
@@ -292,6 +277,19 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSys
     }
     SyncDirectory(calls, DirectoryOf(*target));
     return true;
+}
+
+std::optional<std::string> FileBehindLinks(std::string path) {
+    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length < 0)
+            return path; // not a link, or nothing there: this is the file
+        const std::string link(target, static_cast<std::size_t>(length));
+        path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+    }
+    errno = ELOOP;
+    return std::nullopt;
 }
 
 bool StatSaysEnded(const std::string& stat) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -77,6 +78,11 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes,
                         mode_t newFileMode = kNewFileMode);
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSystemCalls& calls,
                         mode_t newFileMode = kNewFileMode);
+
+// The file that `path` names once every symbolic link on the way is followed, whether that
+// file exists or not; a relative link is taken from the folder of the link. nullopt for a
+// loop of links. A save replaces this file, and the lock is taken beside it.
+std::optional<std::string> FileBehindLinks(std::string path);
 
 // True when the kernel's line on a process (its /proc/<pid>/stat) says that the process has
 // ended or is ending: it only waits for its parent to collect its exit status, or it is in

@@ -2,6 +2,7 @@
 #include "core/ScoreLock.h"
 
 #include "core/Posix.h"
+#include "core/ScoreFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -32,6 +33,7 @@ ScoreLock::~ScoreLock() {
 
 bool ScoreLock::Acquire(int waitMs) {
     Release();
+    target_ = score::FileBehindLinks(scoreFile_).value_or(scoreFile_);
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     for (int round = 0; round < kMaxRounds; ++round) {
         switch (OpenLockFile()) {
@@ -76,7 +78,7 @@ void ScoreLock::Release() {
 }
 
 ScoreLock::Opening ScoreLock::OpenLockFile() {
-    lockedPath_ = scoreFile_ + ".lock";
+    lockedPath_ = target_ + ".lock";
     // Never follows a link, and a FIFO under the name does not block the open. Opened for
     // writing where it may be: over NFS an exclusive lock needs that.
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK;
@@ -112,7 +114,7 @@ ScoreLock::Opening ScoreLock::OpenLockFile() {
 }
 
 bool ScoreLock::OpenScoreFile() {
-    lockedPath_ = scoreFile_;
+    lockedPath_ = target_;
     ownLockFile_ = false;
     // Written to where it may be, as over NFS an exclusive lock needs; only opened here.
     for (const int mode : {O_RDWR, O_RDONLY, O_WRONLY}) {

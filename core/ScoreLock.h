@@ -10,7 +10,9 @@
 
 class ScoreLock {
 public:
-    // The lock of the score file at `scoreFilePath`: the file `scoreFilePath` + ".lock".
+    // The lock of the score file at `scoreFilePath`: the file ".lock" beside the file that a
+    // save writes, that is beside the file that symbolic links at `scoreFilePath` lead to, so
+    // that games reaching one file through different links take one lock.
     explicit ScoreLock(std::string scoreFilePath);
     ~ScoreLock(); // lets go
     ScoreLock(const ScoreLock&) = delete;
@@ -38,6 +40,7 @@ private:
     bool StillSameFile() const;
 
     std::string scoreFile_;
+    std::string target_;       // scoreFile_ with its links followed, at the last Acquire
     std::string lockedPath_;   // the file that carries the lock
     int fd_ = -1;              // open on lockedPath_ while the lock is held or being waited for
     bool ownLockFile_ = false; // the lock file was made for the lock: removed when let go

@@ -681,3 +681,63 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SavePathCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// Each write takes a while, so that two saves begun together overlap unless the lock keeps
+// them apart.
+class SlowWrites : public score::SaveSystemCalls {
+public:
+    ssize_t Write(int fd, const void* data, std::size_t size) override {
+        ::usleep(150 * 1000);
+        return score::SaveSystemCalls::Write(fd, data, size);
+    }
+};
+
+// Two players whose score files are symbolic links to one shared file save at once: both
+// saves succeed and the shared file holds both rows.
+TEST(TwoGamesThroughLinks, SavingAtOnceKeepBothRows) {
+    ScratchDirectory scratch;
+    const std::string shared =
+        QFile::encodeName(scratch.file(QStringLiteral("shared"))).toStdString();
+    ASSERT_TRUE(QDir().mkpath(scratch.file(QStringLiteral("shared"))));
+    score::ScoreTable table;
+    for (int i = 0; i < score::kRows; ++i) {
+        table.names[i] = Name("Yhteinen " + std::to_string(i));
+        table.scores[i] = 1000 - 50 * i;
+    }
+    const score::GameSettings settings{1, 77, 4, 120};
+    ASSERT_TRUE(WriteFile(QFile::decodeName(shared.c_str()) + QStringLiteral("/Pomppeli.scr"),
+                          score::WriteScoreFile(table, settings)));
+    const std::vector<std::pair<std::string, std::string>> players = {{"eka", "Ensimmainen"},
+                                                                      {"toka", "Toinen"}};
+    std::vector<pid_t> games;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        const std::string home =
+            QFile::encodeName(scratch.file(QString::fromStdString(players[i].first))).toStdString();
+        ASSERT_TRUE(
+            QDir().mkpath(QFile::decodeName(home.c_str()) + QStringLiteral("/hurjapomppeli")));
+        ASSERT_EQ(::symlink((shared + "/Pomppeli.scr").c_str(),
+                            (home + "/hurjapomppeli/Pomppeli.scr").c_str()),
+                  0);
+        const yhdistys::Rivi row{Name(players[i].second), static_cast<std::int32_t>(960 - 20 * i)};
+        games.push_back(InChild(false, [&] {
+            ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+            SlowWrites calls;
+            const yhdistys::Tulokset own{yhdistys::YhdistaTaulukko(table, {row}), settings};
+            return tulostiedosto::Save(own, {{row}, settings, settings}, calls) ? 0 : 1;
+        }));
+    }
+    for (const pid_t game : games)
+        EXPECT_TRUE(EndedWithZero(game)) << "a save failed";
+    score::ScoreTable onDisk;
+    score::GameSettings onDiskSettings;
+    score::ParseScoreFile(
+        ReadFile(QFile::decodeName(shared.c_str()) + QStringLiteral("/Pomppeli.scr")), onDisk,
+        onDiskSettings);
+    EXPECT_EQ(onDisk.names[1], Name("Ensimmainen"));
+    EXPECT_EQ(onDisk.names[2], Name("Yhteinen 1"));
+    EXPECT_EQ(onDisk.names[3], Name("Toinen")) << "one game's row was lost";
+}
+
+} // namespace

@@ -248,3 +248,39 @@ TEST_F(ScoreLockTest, TwoProcessesNeverHoldItAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// Where each player's score file is a symbolic link to one shared file, the games take one
+// lock, beside the shared file; also before that file exists, and through a chain of links.
+TEST_F(ScoreLockTest, GamesReachingOneFileThroughLinksTakeOneLock) {
+    const fs::path shared = dir_ / "shared";
+    fs::create_directories(shared);
+    fs::create_directories(dir_ / "a");
+    fs::create_directories(dir_ / "b");
+    fs::create_directories(dir_ / "c");
+    const std::string viaA = (dir_ / "a" / "Pomppeli.scr").string();
+    const std::string viaB = (dir_ / "b" / "Pomppeli.scr").string();
+    const std::string viaC = (dir_ / "c" / "Pomppeli.scr").string();
+    fs::create_symlink(shared / "Pomppeli.scr", viaA);
+    fs::create_symlink("../shared/Pomppeli.scr", viaB); // relative to the link's folder
+    fs::create_symlink(viaB, viaC);                     // a link to a link
+    for (const bool sharedFileExists : {false, true}) {
+        SCOPED_TRACE(sharedFileExists);
+        if (sharedFileExists)
+            Write((shared / "Pomppeli.scr").string(), "score file");
+        ScoreLock first(viaA);
+        ASSERT_TRUE(first.Acquire(0));
+        EXPECT_TRUE(fs::is_regular_file(shared / "Pomppeli.scr.lock"));
+        for (const std::string& other : {viaB, viaC, viaA}) {
+            ScoreLock second(other);
+            EXPECT_FALSE(second.Acquire(0)) << other << " took the lock that " << viaA << " holds";
+        }
+        first.Release();
+        ScoreLock second(viaC);
+        EXPECT_TRUE(second.Acquire(0));
+        EXPECT_FALSE(fs::exists(dir_ / "c" / "Pomppeli.scr.lock"));
+    }
+}
+
+} // namespace
