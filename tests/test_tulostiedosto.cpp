@@ -485,6 +485,7 @@ TEST_F(ScoreFileOfThePlayer, AWritableFileInAReadOnlyDataFolderIsSaved) {
         const score::GameSettings settings{0, 60, 3, 60};
         return tulostiedosto::Save({Table("D"), settings},
                                    {{{Nimi("Uusi"), 950}}, settings, settings})
+                       .ok
                    ? 0
                    : 1;
     });

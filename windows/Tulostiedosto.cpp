@@ -103,26 +103,31 @@ score::FileContent Load(score::SaveSystemCalls& calls) {
     return oldFile;
 }
 
-std::optional<yhdistys::Tulokset> Save(const yhdistys::Tulokset& game,
-                                       const yhdistys::Muutokset& changes) {
+SaveResult Save(const yhdistys::Tulokset& game, const yhdistys::Muutokset& changes) {
     score::SaveSystemCalls system;
     return Save(game, changes, system);
 }
 
-std::optional<yhdistys::Tulokset> Save(const yhdistys::Tulokset& game,
-                                       const yhdistys::Muutokset& changes,
-                                       score::SaveSystemCalls& calls) {
+SaveResult Save(const yhdistys::Tulokset& game, const yhdistys::Muutokset& changes,
+                score::SaveSystemCalls& calls) {
     if (DataFolder().isEmpty() || !QDir().mkpath(DataFolder()))
-        return std::nullopt;
+        return {};
     const std::string path = NativePath(FilePath());
     ScoreLock lock(path);
     if (!lock.Acquire(kLockWaitMs))
-        return std::nullopt;
+        return {};
     const std::optional<yhdistys::Tulokset> results = MergedWithFile(path, game, changes);
-    if (!results || !score::SaveFileAtomically(
-                        path, score::WriteScoreFile(results->taulukko, results->asetukset), calls))
-        return std::nullopt;
-    return results;
+    if (!results)
+        return {};
+    const std::string bytes = score::WriteScoreFile(results->taulukko, results->asetukset);
+    if (score::SaveFileAtomically(path, bytes, calls))
+        return {results, true};
+    // A write in place may fail after its bytes went in: then the file holds this game's
+    // rows, and a retry that merged them in again would enter them twice.
+    const score::FileContent after = score::ReadScoreFile(path);
+    if (after.status == score::ReadStatus::Read && after.bytes == bytes)
+        return {results, false};
+    return {};
 }
 
 std::optional<yhdistys::Tulokset> ReadMerged(const yhdistys::Tulokset& game,

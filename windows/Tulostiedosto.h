@@ -27,15 +27,22 @@ QString FilePath();
 score::FileContent Load();
 score::FileContent Load(score::SaveSystemCalls& calls);
 
+// What a save leaves. `inFile`: what the file holds now, this game's changes merged in;
+// nullopt when they are not in it (the file could not be read or written and stays as it
+// was). `ok`: the save succeeded. A write that reported a failure after its bytes were in the
+// file (a flush that failed) leaves `inFile` set and `ok` false: the game's changes are in the
+// file and must not be merged in again, but whether they reached the disk is not known.
+struct SaveResult {
+    std::optional<yhdistys::Tulokset> inFile;
+    bool ok = false;
+};
+
 // One save: takes the lock beside the file, reads the file again, merges this game's
 // changes into it, writes it and lets go of the lock. Where no file is there yet, the game's
-// own table and settings are written. Returns what was written; nullopt when the file could
-// not be read or written, which then stays as it was. `calls` make the write's system calls.
-std::optional<yhdistys::Tulokset> Save(const yhdistys::Tulokset& game,
-                                       const yhdistys::Muutokset& changes);
-std::optional<yhdistys::Tulokset> Save(const yhdistys::Tulokset& game,
-                                       const yhdistys::Muutokset& changes,
-                                       score::SaveSystemCalls& calls);
+// own table and settings are written. `calls` make the write's system calls.
+SaveResult Save(const yhdistys::Tulokset& game, const yhdistys::Muutokset& changes);
+SaveResult Save(const yhdistys::Tulokset& game, const yhdistys::Muutokset& changes,
+                score::SaveSystemCalls& calls);
 
 // What a save would write now, without writing it: the file read again under the lock, with
 // this game's changes merged in (its own results where there is no file). nullopt when the
