@@ -310,6 +310,31 @@ TEST_F(ScoreFileOfThePlayer, AFailedSaveTellsThePlayerAndTheNextSaveStillBringsT
     EXPECT_EQ(NameOf(disk->table.names[0]), "E0");
 }
 
+// A file cut short under the running game (to nothing, or inside its rows) has lost rows
+// that the game still holds: the save keeps the game's own table, not the file's few rows.
+TEST_F(ScoreFileOfThePlayer, AFileCutShortUnderTheGameDoesNotWipeTheList) {
+    for (const std::size_t keptBytes : {std::size_t{0}, std::size_t{100}, std::size_t{319}}) {
+        SCOPED_TRACE(keptBytes);
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        Start();
+        const std::string whole = ReadFile(scratch_.scoreFile());
+        ASSERT_TRUE(WriteFile(scratch_.scoreFile(), whole.substr(0, keptBytes)));
+        EnterName(950, QStringLiteral("Uusi"));
+        const auto disk = Disk();
+        ASSERT_TRUE(disk);
+        std::vector<std::string> names;
+        for (const score::NameBuffer& name : disk->table.names)
+            names.push_back(NameOf(name));
+        EXPECT_EQ(names, (std::vector<std::string>{"D0", "Uusi", "D1", "D2", "D3", "D4", "D5", "D6",
+                                                   "D7", "D8"}));
+        EXPECT_EQ(disk->table.scores[9], 200);
+        EXPECT_EQ(disk->settings.Taso, 60);
+        EXPECT_EQ(boxes_.texts, QStringList());
+        EXPECT_EQ(Close(), 0);
+        windows_.reset();
+    }
+}
+
 // ---- Merged with another game's saves
 
 TEST_F(ScoreFileOfThePlayer, ASaveKeepsWhatAnotherGameSavedAndTheGameHoldsTheMerge) {

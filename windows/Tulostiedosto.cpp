@@ -40,15 +40,22 @@ QString HomeFolder() {
     return {};
 }
 
+// Every file a game writes holds the ten rows whole. One cut shorter (emptied by a sync tool,
+// a full disk) has lost rows that the game's own table still holds.
+bool HoldsTheWholeTable(const std::string& bytes) {
+    return bytes.size() >= static_cast<std::size_t>(score::kRows * score::kRowBytes);
+}
+
 // The file as it is now, with this game's unsaved changes merged in. nullopt when it cannot
-// be read; the game's own results when there is none.
+// be read; the game's own results when there is none, or when the file has lost rows: its
+// own table holds its unsaved rows already and never fewer rows than the game has seen.
 std::optional<yhdistys::Tulokset> MergedWithFile(const std::string& path,
                                                  const yhdistys::Tulokset& game,
                                                  const yhdistys::Muutokset& changes) {
     const score::FileContent onDisk = score::ReadScoreFile(path);
     if (onDisk.status == score::ReadStatus::Unreadable)
         return std::nullopt;
-    if (onDisk.status == score::ReadStatus::Missing)
+    if (onDisk.status == score::ReadStatus::Missing || !HoldsTheWholeTable(onDisk.bytes))
         return game;
     yhdistys::Tulokset read{{}, game.asetukset};
     score::ParseScoreFile(onDisk.bytes, read.taulukko, read.asetukset);
