@@ -42,13 +42,13 @@ bool ScoreLock::Acquire(int waitMs) {
         case Opening::Removed:
             continue;
         case Opening::NoLockFile:
-            if (!OpenScoreFile()) {
+            // Every game that finds the lock's name unusable locks the same thing in its
+            // stead: the score file, or where there is none yet its folder.
+            if (!OpenScoreFile() && !OpenFolder()) {
                 held_ = true; // nothing there that a lock could guard
                 return true;
             }
             break;
-        case Opening::Failed:
-            return false;
         }
         if (!WaitForLock(deadline)) {
             Release();
@@ -95,12 +95,10 @@ ScoreLock::Opening ScoreLock::OpenLockFile() {
             return ::unlink(lockedPath_.c_str()) == 0 ? Opening::Removed : Opening::NoLockFile;
         case EISDIR:
             return ::rmdir(lockedPath_.c_str()) == 0 ? Opening::Removed : Opening::NoLockFile;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return Opening::NoLockFile;
+        case ENXIO: // a socket, or a device without its driver
+            return ::unlink(lockedPath_.c_str()) == 0 ? Opening::Removed : Opening::NoLockFile;
         default:
-            return Opening::Failed;
+            return Opening::NoLockFile;
         }
     }
     struct stat info {};
@@ -122,6 +120,14 @@ bool ScoreLock::OpenScoreFile() {
         if (fd_ >= 0 || errno == ENOENT)
             break;
     }
+    return fd_ >= 0;
+}
+
+bool ScoreLock::OpenFolder() {
+    const auto slash = target_.rfind('/');
+    lockedPath_ = slash == std::string::npos ? "." : target_.substr(0, slash == 0 ? 1 : slash);
+    ownLockFile_ = false;
+    fd_ = OpenRetryingInterrupts(lockedPath_.c_str(), O_RDONLY | O_DIRECTORY);
     return fd_ >= 0;
 }
 

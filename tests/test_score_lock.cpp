@@ -15,7 +15,9 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -280,6 +282,55 @@ TEST_F(ScoreLockTest, GamesReachingOneFileThroughLinksTakeOneLock) {
         ScoreLock second(viaC);
         EXPECT_TRUE(second.Acquire(0));
         EXPECT_FALSE(fs::exists(dir_ / "c" / "Pomppeli.scr.lock"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A UNIX socket bound under `path`; its descriptor, which stays open.
+int BindSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    return fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+               ? fd
+               : -1;
+}
+
+// Whatever stands under the lock's name, also before the first save made a score file, the
+// lock is held, and by one game at a time.
+TEST_F(ScoreLockTest, WhatStandsUnderItsNameNeitherSkipsNorBlocksIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& lockFile)> make;
+    };
+    const Case cases[] = {
+        {"a folder that is not empty",
+         [](const std::string& lockFile) {
+             fs::create_directories(lockFile);
+             Write(lockFile + "/inside", "x");
+         }},
+        {"a UNIX socket", [](const std::string& lockFile) { ASSERT_GE(BindSocket(lockFile), 0); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool scoreFileExists : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (scoreFileExists ? ", a score file" : ""));
+            std::error_code ignored;
+            fs::remove_all(lockFile_, ignored);
+            fs::remove(scoreFile_, ignored);
+            c.make(lockFile_);
+            if (scoreFileExists)
+                Write(scoreFile_, "score file");
+            ScoreLock first(scoreFile_);
+            ASSERT_TRUE(first.Acquire(0)) << "a save would fail";
+            ScoreLock second(scoreFile_);
+            EXPECT_FALSE(second.Acquire(0)) << "held twice";
+            first.Release();
+            EXPECT_TRUE(second.Acquire(0));
+        }
     }
 }
 
