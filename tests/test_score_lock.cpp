@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <sched.h>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -332,6 +335,53 @@ TEST_F(ScoreLockTest, WhatStandsUnderItsNameNeitherSkipsNorBlocksIt) {
             EXPECT_TRUE(second.Acquire(0));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Three processes take the lock again and again as fast as they can, and count how often one
+// finds another inside: never. (A lock file closed before its name is removed lets a waiting
+// game lock the old file while a third makes a fresh one.)
+TEST_F(ScoreLockTest, ThreeProcessesRacingForItNeverMeetInside) {
+    struct Shared {
+        std::atomic<int> inside;
+        std::atomic<int> overlaps;
+        std::atomic<int> taken;
+    };
+    void* memory =
+        ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    Shared* shared = new (memory) Shared{{0}, {0}, {0}};
+    constexpr int kTakes = 300;
+    pid_t children[3];
+    for (pid_t& child : children) {
+        child = ::fork();
+        if (child == 0) {
+            ScoreLock lock(scoreFile_);
+            for (int taken = 0; taken < kTakes;) {
+                if (!lock.Acquire(0))
+                    continue;
+                if (shared->inside.fetch_add(1) != 0)
+                    shared->overlaps.fetch_add(1);
+                ::sched_yield(); // a moment inside, as a save takes
+                shared->inside.fetch_sub(1);
+                lock.Release();
+                ++taken;
+                shared->taken.fetch_add(1);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(shared->taken.load(), 3 * kTakes);
+    EXPECT_EQ(shared->overlaps.load(), 0);
+    ::munmap(memory, sizeof(Shared));
 }
 
 } // namespace
