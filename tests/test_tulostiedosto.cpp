@@ -475,6 +475,25 @@ TEST_F(ScoreFileOfThePlayer, ASaveWaitsForTheLockThatAnotherGameHoldsWhileItSave
 
 // The old file of the working folder is copied in only if, once the lock is held, the data
 // folder still has no file: another game may have saved one while this one waited.
+// Another game that holds the lock past the whole wait (stopped in its save): the save fails
+// and tells the player, and the file is left as it is; it never goes on without the lock.
+TEST_F(ScoreFileOfThePlayer, ASaveThatCannotHaveTheLockInTimeFailsAndLeavesTheFile) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    const std::string before = ReadFile(scratch_.scoreFile());
+    ScoreLock otherGame(QFile::encodeName(scratch_.scoreFile()).toStdString());
+    ASSERT_TRUE(otherGame.Acquire(0));
+    const int earlierWait = tulostiedosto::lockWaitMs;
+    tulostiedosto::lockWaitMs = 50;
+    EnterName(950, QStringLiteral("Uusi"));
+    tulostiedosto::lockWaitMs = earlierWait;
+    EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
+    EXPECT_EQ(ReadFile(scratch_.scoreFile()), before);
+    otherGame.Release();
+    EXPECT_EQ(Close(), 0);
+    EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi") << "the close saved the row";
+}
+
 TEST_F(ScoreFileOfThePlayer, TheCopyOfAnOldFileLeavesAFileThatAnotherGameSavedMeanwhile) {
     ASSERT_TRUE(WriteFile(scratch_.file("Pomppeli.scr"),
                           score::WriteScoreFile(Table("Vanha"), {0, 60, 3, 60})));

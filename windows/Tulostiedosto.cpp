@@ -12,9 +12,6 @@ namespace tulostiedosto {
 
 namespace {
 
-// A save takes milliseconds; a lock held longer belongs to a game that hangs.
-constexpr int kLockWaitMs = 5000;
-
 const QString kFolderName = QStringLiteral("hurjapomppeli");
 
 std::string NativePath(const QString& path) {
@@ -69,7 +66,7 @@ void BringInOldFile(const score::FileContent& oldFile, score::SaveSystemCalls& c
         return;
     const std::string path = NativePath(FilePath());
     ScoreLock lock(path);
-    if (!lock.Acquire(kLockWaitMs))
+    if (!lock.Acquire(lockWaitMs))
         return;
     if (score::ReadScoreFile(path).status == score::ReadStatus::Missing)
         score::SaveFileAtomically(path, oldFile.bytes, calls, oldFile.permissions & 0777);
@@ -121,7 +118,7 @@ SaveResult Save(const yhdistys::Tulokset& game, const yhdistys::Muutokset& chang
         return {};
     const std::string path = NativePath(FilePath());
     ScoreLock lock(path);
-    if (!lock.Acquire(kLockWaitMs))
+    if (!lock.Acquire(lockWaitMs))
         return {};
     const std::optional<yhdistys::Tulokset> results = MergedWithFile(path, game, changes);
     if (!results)
@@ -143,7 +140,7 @@ std::optional<yhdistys::Tulokset> ReadMerged(const yhdistys::Tulokset& game,
         return std::nullopt;
     const std::string path = NativePath(FilePath());
     ScoreLock lock(path);
-    if (!lock.Acquire(kLockWaitMs))
+    if (!lock.Acquire(lockWaitMs))
         return std::nullopt;
     return MergedWithFile(path, game, changes);
 }

@@ -11,6 +11,10 @@
 
 namespace tulostiedosto {
 
+// How long a save waits for the lock that another game holds: a save takes milliseconds, and
+// a lock held longer belongs to a game that hangs. Tests shorten it.
+inline int lockWaitMs = 5000;
+
 // The player's data folder, $XDG_DATA_HOME/hurjapomppeli (by default
 // ~/.local/share/hurjapomppeli). A relative XDG_DATA_HOME or HOME is ignored, as the
 // base-directory convention asks; without HOME the home folder is taken from the password
