@@ -169,6 +169,31 @@ TEST_F(ScoreFileOfThePlayer, WithoutHomeNorXdgDataHomeTheHomeFolderComesFromTheP
     qputenv("XDG_DATA_HOME", QFile::encodeName(scratch_.file("data")));
 }
 
+// The folder that XDG_DATA_HOME names, byte for byte: a name that is not UTF-8 stays as it is,
+// and ".." after a symbolic link is where the file system takes it, not where the text does.
+TEST_F(ScoreFileOfThePlayer, TheDataFolderIsTheOneThatTheEnvironmentsBytesName) {
+    const std::string scratch = QFile::encodeName(scratch_.path()).toStdString();
+    ASSERT_EQ(::mkdir((scratch + "/syva").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((scratch + "/syva/alla").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink((scratch + "/syva/alla").c_str(), (scratch + "/linkki").c_str()), 0);
+    const struct {
+        std::string xdgDataHome;
+        std::string folderMade;
+    } cases[] = {
+        {scratch + "/caf\xe9", scratch + "/caf\xe9/hurjapomppeli"},
+        {scratch + "/linkki/..", scratch + "/syva/hurjapomppeli"},
+    };
+    const score::GameSettings settings{0, 60, 3, 60};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdgDataHome);
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(c.xdgDataHome));
+        EXPECT_TRUE(tulostiedosto::Save({Table("D"), settings}, {{}, settings, settings}).ok);
+        struct stat info {};
+        EXPECT_EQ(::stat((c.folderMade + "/Pomppeli.scr").c_str(), &info), 0);
+    }
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch_.file("data")));
+}
+
 TEST_F(ScoreFileOfThePlayer, TheFolderIsMadeAtTheFirstSaveAndTheWorkingFolderStaysEmpty) {
     Start();
     EXPECT_FALSE(QFileInfo::exists(scratch_.dataFolder())) << "nothing is made at the start";

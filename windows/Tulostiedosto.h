@@ -18,7 +18,9 @@ inline int lockWaitMs = 5000;
 // The player's data folder, $XDG_DATA_HOME/hurjapomppeli (by default
 // ~/.local/share/hurjapomppeli). A relative XDG_DATA_HOME or HOME is ignored, as the
 // base-directory convention asks; without HOME the home folder is taken from the password
-// database. Empty when no folder can be named. Made at the first save.
+// database. Empty when no folder can be named. Made at the first save. The loads and saves
+// use the path's bytes as the environment gives them, also where they are not UTF-8, and
+// leave ".." to the file system; this is that path as text.
 QString DataFolder();
 
 // "Pomppeli.scr" in the data folder.
