@@ -37,8 +37,22 @@ std::string BaseNameOf(const std::string& path) {
 }
 
 std::string TemporaryPathFor(const std::string& path, int attempt) {
-    return DirectoryOf(path) + "/." + BaseNameOf(path) + ".tmp-" + std::to_string(::getpid()) +
-           "-" + std::to_string(attempt);
+    return DirectoryOf(path) + "/." + BaseNameOf(path) + ".tmp-" + ThisHost() + "-" +
+           std::to_string(::getpid()) + "-" + std::to_string(attempt);
+}
+
+// The decimal digits of `text` from `begin` to `end`; nullopt when there are none, another
+// character stands among them or they are too many for a process number.
+std::optional<pid_t> Digits(const std::string& text, std::size_t begin, std::size_t end) {
+    if (begin >= end)
+        return std::nullopt;
+    pid_t number = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9' || number > (std::numeric_limits<pid_t>::max() - 9) / 10)
+            return std::nullopt;
+        number = number * 10 + (text[i] - '0');
+    }
+    return number;
 }
 
 // Reads up to `limit` + 1 bytes, so that a caller can tell a file over the limit. False on a
@@ -82,37 +96,17 @@ void SyncDirectory(SaveSystemCalls& calls, const std::string& directory) {
     calls.Close(fd);
 }
 
-// The process number in the name of a temporary file of `baseName`, or 0 when `name` is not
-// the name of one.
+// The process number in the name of a temporary file of `baseName` that a save on this
+// machine made, ".<baseName>.tmp-<host>-<pid>-<n>"; 0 for any other name. Process numbers
+// of other machines (a home folder shared over the network) say nothing here.
 pid_t TemporaryFileOwner(const std::string& name, const std::string& baseName) {
-    const std::string prefix = "." + baseName + ".tmp-";
+    const std::string prefix = "." + baseName + ".tmp-" + ThisHost() + "-";
     if (name.compare(0, prefix.size(), prefix) != 0)
         return 0;
-    pid_t pid = 0;
-    std::size_t i = prefix.size();
-    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
-        if (pid > (std::numeric_limits<pid_t>::max() - 9) / 10)
-            return 0;
-        pid = pid * 10 + (name[i] - '0');
-    }
-    return i < name.size() && name[i] == '-' ? pid : 0;
-}
-
-// True when no process of the number `pid` runs: there is none, or it has ended or is ending
-// (see StatSaysEnded), its save over.
-bool ProcessHasEnded(pid_t pid) {
-    if (::kill(pid, 0) != 0)
-        return errno == ESRCH;
-    const std::string statPath = "/proc/" + std::to_string(pid) + "/stat";
-    const int fd = OpenRetryingInterrupts(statPath.c_str(), O_RDONLY);
-    std::string stat;
-    const bool read = fd >= 0 && ReadAtMost(fd, 512, stat);
-    if (fd >= 0)
-        ::close(fd);
-    if (read)
-        return StatSaysEnded(stat);
-    // Its line is gone when its parent has collected it since the first look.
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
+    const auto dash = name.find('-', prefix.size());
+    if (dash == std::string::npos || !Digits(name, dash + 1, name.size()))
+        return 0;
+    return Digits(name, prefix.size(), dash).value_or(0);
 }
 
 // Removes the temporary files that saves killed before their rename left beside `path`:
@@ -122,27 +116,13 @@ void RemoveStrayTemporaryFiles(const std::string& path) {
     if (!folder)
         return;
     const std::string baseName = BaseNameOf(path);
+    ProcessLooks looks;
     while (const dirent* entry = ::readdir(folder)) {
         const pid_t owner = TemporaryFileOwner(entry->d_name, baseName);
-        if (owner > 0 && owner != ::getpid() && ProcessHasEnded(owner))
+        if (owner > 0 && owner != ::getpid() && ProcessHasEnded(owner, looks))
             ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
     ::closedir(folder);
-}
-
-// The file that `path` names once every symbolic link on the way is followed; a relative
-// link is taken from the folder of the link. nullopt for a loop of links.
-std::optional<std::string> FollowLinks(std::string path) {
-    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-        if (length < 0)
-            return path; // not a link, or nothing there: this is the file
-        const std::string link(target, static_cast<std::size_t>(length));
-        path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
-    }
-    errno = ELOOP;
-    return std::nullopt;
 }
 
 // What stands at the file to be replaced.
@@ -266,7 +246,7 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, mode_t 
 
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSystemCalls& calls,
                         mode_t newFileMode) {
-    const std::optional<std::string> target = FollowLinks(path);
+    const std::optional<std::string> target = FileBehindLinks(path);
     if (!target)
         return false;
     Existing earlier;
@@ -292,6 +272,57 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSys
     }
     SyncDirectory(calls, DirectoryOf(*target));
     return true;
+}
+
+std::optional<std::string> FileBehindLinks(std::string path) {
+    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length < 0)
+            return path; // not a link, or nothing there: this is the file
+        const std::string link(target, static_cast<std::size_t>(length));
+        path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+std::string ThisHost() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == 0)
+        return "localhost";
+    std::string host = name;
+    // Only what a file name may hold, and no dash: the name's fields are parted by dashes.
+    for (char& c : host)
+        if (c == '/' || c == '-' || static_cast<unsigned char>(c) <= ' ' ||
+            static_cast<unsigned char>(c) >= 127)
+            c = '_';
+    return host;
+}
+
+int ProcessLooks::Signal(pid_t pid) {
+    return ::kill(pid, 0);
+}
+
+std::optional<std::string> ProcessLooks::Stat(pid_t pid) {
+    const std::string statPath = "/proc/" + std::to_string(pid) + "/stat";
+    const int fd = OpenRetryingInterrupts(statPath.c_str(), O_RDONLY);
+    if (fd < 0)
+        return std::nullopt;
+    std::string stat;
+    const bool read = ReadAtMost(fd, 512, stat);
+    ::close(fd);
+    return read ? std::optional<std::string>(stat) : std::nullopt;
+}
+
+bool ProcessHasEnded(pid_t pid, ProcessLooks& looks) {
+    // Another user's process answers EPERM: it runs, and its save may be in progress.
+    if (looks.Signal(pid) != 0)
+        return errno == ESRCH;
+    if (const std::optional<std::string> stat = looks.Stat(pid))
+        return StatSaysEnded(*stat);
+    // Its line is gone when its parent has collected it since the first look.
+    return looks.Signal(pid) != 0 && errno == ESRCH;
 }
 
 bool StatSaysEnded(const std::string& stat) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -58,8 +59,9 @@ public:
 //    planted under its name is ever followed), flushed to disk and renamed over it only when
 //    every step succeeded. On failure the temporary file is removed and the earlier file
 //    stays whole; a process killed during the save leaves the earlier file whole too, plus at
-//    most one stray temporary file named ".<file name>.tmp-<pid>-<n>", which a later save
-//    removes once the process of that number has ended (see StatSaysEnded). After the
+//    most one stray temporary file named ".<file name>.tmp-<host>-<pid>-<n>", which a later
+//    save on the same machine (ThisHost) removes once the process of that number has ended
+//    (see ProcessHasEnded). Those of other machines stay. After the
 //    rename the folder is flushed to disk too, so that a power cut cannot bring the earlier
 //    file back.
 //  - The file keeps its permission bits, and its owner and group where the process may set
@@ -77,6 +79,30 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes,
                         mode_t newFileMode = kNewFileMode);
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSystemCalls& calls,
                         mode_t newFileMode = kNewFileMode);
+
+// The file that `path` names once every symbolic link on the way is followed, whether that
+// file exists or not; a relative link is taken from the folder of the link. nullopt for a
+// loop of links. A save replaces this file, and the lock is taken beside it.
+std::optional<std::string> FileBehindLinks(std::string path);
+
+// This machine's name as temporary files carry it: its host name, with '-', '/', blanks and
+// bytes outside printable ASCII made '_'.
+std::string ThisHost();
+
+// The two looks at a process that tell whether a stray temporary file's save is over, with
+// the contracts of kill(pid, 0) and of reading /proc/<pid>/stat (nullopt where it cannot be
+// read). The default asks the kernel; tests stand in for it.
+class ProcessLooks {
+public:
+    virtual ~ProcessLooks() = default;
+    virtual int Signal(pid_t pid);
+    virtual std::optional<std::string> Stat(pid_t pid);
+};
+
+// True when no process of the number `pid` runs: there is none, or its line says it has
+// ended or is ending (StatSaysEnded), or its line is gone and a second signal finds none (its
+// parent collected it between the two looks). A process of another user (EPERM) runs.
+bool ProcessHasEnded(pid_t pid, ProcessLooks& looks);
 
 // True when the kernel's line on a process (its /proc/<pid>/stat) says that the process has
 // ended or is ending: it only waits for its parent to collect its exit status, or it is in

@@ -2,6 +2,7 @@
 #include "core/ScoreLock.h"
 
 #include "core/Posix.h"
+#include "core/ScoreFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -32,6 +33,7 @@ ScoreLock::~ScoreLock() {
 
 bool ScoreLock::Acquire(int waitMs) {
     Release();
+    target_ = score::FileBehindLinks(scoreFile_).value_or(scoreFile_);
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     for (int round = 0; round < kMaxRounds; ++round) {
         switch (OpenLockFile()) {
@@ -40,13 +42,13 @@ bool ScoreLock::Acquire(int waitMs) {
         case Opening::Removed:
             continue;
         case Opening::NoLockFile:
-            if (!OpenScoreFile()) {
+            // Every game that finds the lock's name unusable locks the same thing in its
+            // stead: the score file, or where there is none yet its folder.
+            if (!OpenScoreFile() && !OpenFolder()) {
                 held_ = true; // nothing there that a lock could guard
                 return true;
             }
             break;
-        case Opening::Failed:
-            return false;
         }
         if (!WaitForLock(deadline)) {
             Release();
@@ -76,7 +78,7 @@ void ScoreLock::Release() {
 }
 
 ScoreLock::Opening ScoreLock::OpenLockFile() {
-    lockedPath_ = scoreFile_ + ".lock";
+    lockedPath_ = target_ + ".lock";
     // Never follows a link, and a FIFO under the name does not block the open. Opened for
     // writing where it may be: over NFS an exclusive lock needs that.
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK;
@@ -93,12 +95,10 @@ ScoreLock::Opening ScoreLock::OpenLockFile() {
             return ::unlink(lockedPath_.c_str()) == 0 ? Opening::Removed : Opening::NoLockFile;
         case EISDIR:
             return ::rmdir(lockedPath_.c_str()) == 0 ? Opening::Removed : Opening::NoLockFile;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return Opening::NoLockFile;
+        case ENXIO: // a socket, or a device without its driver
+            return ::unlink(lockedPath_.c_str()) == 0 ? Opening::Removed : Opening::NoLockFile;
         default:
-            return Opening::Failed;
+            return Opening::NoLockFile;
         }
     }
     struct stat info {};
@@ -112,7 +112,7 @@ ScoreLock::Opening ScoreLock::OpenLockFile() {
 }
 
 bool ScoreLock::OpenScoreFile() {
-    lockedPath_ = scoreFile_;
+    lockedPath_ = target_;
     ownLockFile_ = false;
     // Written to where it may be, as over NFS an exclusive lock needs; only opened here.
     for (const int mode : {O_RDWR, O_RDONLY, O_WRONLY}) {
@@ -120,6 +120,14 @@ bool ScoreLock::OpenScoreFile() {
         if (fd_ >= 0 || errno == ENOENT)
             break;
     }
+    return fd_ >= 0;
+}
+
+bool ScoreLock::OpenFolder() {
+    const auto slash = target_.rfind('/');
+    lockedPath_ = slash == std::string::npos ? "." : target_.substr(0, slash == 0 ? 1 : slash);
+    ownLockFile_ = false;
+    fd_ = OpenRetryingInterrupts(lockedPath_.c_str(), O_RDONLY | O_DIRECTORY);
     return fd_ >= 0;
 }
 

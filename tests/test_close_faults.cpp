@@ -646,7 +646,7 @@ TEST_P(KilledAtEveryStep, LeavesTheOldOrTheNewFileWholeAndTheOtherGamesSaveGoesT
         // The other game saves while the killed one holds the lock: it waits for it.
         DirectoryWatch watch(scratch_.dataFolder());
         const pid_t other = InChild(
-            inPlace, [&] { return tulostiedosto::Save(otherGamesOwn, otherGames) ? 0 : 1; });
+            inPlace, [&] { return tulostiedosto::Save(otherGamesOwn, otherGames).ok ? 0 : 1; });
         EXPECT_TRUE(
             watch.WaitFor(IN_OPEN, inPlace ? "Pomppeli.scr" : "Pomppeli.scr.lock", true, 10000))
             << "the other game never came to the lock";
@@ -679,5 +679,126 @@ INSTANTIATE_TEST_SUITE_P(
         // The old file of the working folder copied in as a replacement is.
         SavePathCase{"Import", SavePath::Import, 8}),
     [](const testing::TestParamInfo<SavePathCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Each write takes a while, so that two saves begun together overlap unless the lock keeps
+// them apart.
+class SlowWrites : public score::SaveSystemCalls {
+public:
+    ssize_t Write(int fd, const void* data, std::size_t size) override {
+        ::usleep(150 * 1000);
+        return score::SaveSystemCalls::Write(fd, data, size);
+    }
+};
+
+// Two players whose score files are symbolic links to one shared file save at once: both
+// saves succeed and the shared file holds both rows.
+TEST(TwoGamesThroughLinks, SavingAtOnceKeepBothRows) {
+    ScratchDirectory scratch;
+    const std::string shared =
+        QFile::encodeName(scratch.file(QStringLiteral("shared"))).toStdString();
+    ASSERT_TRUE(QDir().mkpath(scratch.file(QStringLiteral("shared"))));
+    score::ScoreTable table;
+    for (int i = 0; i < score::kRows; ++i) {
+        table.names[i] = Name("Yhteinen " + std::to_string(i));
+        table.scores[i] = 1000 - 50 * i;
+    }
+    const score::GameSettings settings{1, 77, 4, 120};
+    ASSERT_TRUE(WriteFile(QFile::decodeName(shared.c_str()) + QStringLiteral("/Pomppeli.scr"),
+                          score::WriteScoreFile(table, settings)));
+    const std::vector<std::pair<std::string, std::string>> players = {{"eka", "Ensimmainen"},
+                                                                      {"toka", "Toinen"}};
+    std::vector<pid_t> games;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        const std::string home =
+            QFile::encodeName(scratch.file(QString::fromStdString(players[i].first))).toStdString();
+        ASSERT_TRUE(
+            QDir().mkpath(QFile::decodeName(home.c_str()) + QStringLiteral("/hurjapomppeli")));
+        ASSERT_EQ(::symlink((shared + "/Pomppeli.scr").c_str(),
+                            (home + "/hurjapomppeli/Pomppeli.scr").c_str()),
+                  0);
+        const yhdistys::Rivi row{Name(players[i].second), static_cast<std::int32_t>(960 - 20 * i)};
+        games.push_back(InChild(false, [&] {
+            ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+            SlowWrites calls;
+            const yhdistys::Tulokset own{yhdistys::YhdistaTaulukko(table, {row}), settings};
+            return tulostiedosto::Save(own, {{row}, settings, settings}, calls).ok ? 0 : 1;
+        }));
+    }
+    for (const pid_t game : games)
+        EXPECT_TRUE(EndedWithZero(game)) << "a save failed";
+    score::ScoreTable onDisk;
+    score::GameSettings onDiskSettings;
+    score::ParseScoreFile(
+        ReadFile(QFile::decodeName(shared.c_str()) + QStringLiteral("/Pomppeli.scr")), onDisk,
+        onDiskSettings);
+    EXPECT_EQ(onDisk.names[1], Name("Ensimmainen"));
+    EXPECT_EQ(onDisk.names[2], Name("Yhteinen 1"));
+    EXPECT_EQ(onDisk.names[3], Name("Toinen")) << "one game's row was lost";
+}
+
+} // namespace
+
+namespace {
+
+// The flush of a write in place fails once, after the bytes went in.
+class FlushFailsOnce : public score::SaveSystemCalls {
+public:
+    int Fsync(int fd) override {
+        if (failed_)
+            return score::SaveSystemCalls::Fsync(fd);
+        failed_ = true;
+        errno = EIO;
+        return -1;
+    }
+
+private:
+    bool failed_ = false;
+};
+
+// A save in place whose flush fails after the write reports the failure, but the row that it
+// wrote is in the file; the game's next save writes the file again without entering the row
+// a second time, so no other player's row is pushed off.
+TEST(AFailedFlush, AfterTheWriteInPlaceLeavesTheRowInTheFileOnce) {
+    ScratchDirectory scratch;
+    ASSERT_TRUE(QDir().mkpath(scratch.dataFolder()));
+    const std::string folder = QFile::encodeName(scratch.dataFolder()).toStdString();
+    const std::string file = QFile::encodeName(scratch.scoreFile()).toStdString();
+    score::ScoreTable table;
+    for (int i = 0; i < score::kRows; ++i) {
+        table.names[i] = Name("Vanha " + std::to_string(i));
+        table.scores[i] = 1000 - 50 * i;
+    }
+    const score::GameSettings settings{1, 77, 4, 120};
+    ASSERT_TRUE(WriteFile(scratch.scoreFile(), score::WriteScoreFile(table, settings)));
+    for (const QString& open : {scratch.path(), scratch.file(QStringLiteral("data"))})
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0); // no temporary file: the write is in place
+    const yhdistys::Rivi row{Name("Uusi"), 975};
+    const pid_t game = InChild(true, [&] {
+        // As the main window keeps its rows: pending until a save leaves them in the file.
+        std::vector<yhdistys::Rivi> pending{row};
+        const yhdistys::Tulokset own{yhdistys::YhdistaTaulukko(table, pending), settings};
+        FlushFailsOnce calls;
+        const tulostiedosto::SaveResult first =
+            tulostiedosto::Save(own, {pending, settings, settings}, calls);
+        if (first.ok)
+            return 1; // the failure was not reported
+        if (first.inFile)
+            pending.clear();
+        return tulostiedosto::Save(own, {pending, settings, settings}).ok ? 0 : 2;
+    });
+    const bool saved = EndedWithZero(game);
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_TRUE(saved);
+    score::ScoreTable onDisk;
+    score::GameSettings onDiskSettings;
+    score::ParseScoreFile(ReadFile(scratch.scoreFile()), onDisk, onDiskSettings);
+    EXPECT_EQ(onDisk, yhdistys::YhdistaTaulukko(table, {row})) << "the row entered twice";
+}
 
 } // namespace

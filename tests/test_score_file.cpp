@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -297,15 +299,20 @@ TEST_F(ScoreFileTest, ASaveRemovesTheTemporaryFilesOfProcessesThatAreGone) {
         ::_exit(0);
     siginfo_t info{};
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
-    const std::string prefix = (dir_ / ".Pomppeli.scr.tmp-").string();
+    const std::string prefix = (dir_ / ".Pomppeli.scr.tmp-").string() + ThisHost() + "-";
     const std::string ofTheEnded = prefix + std::to_string(ended) + "-0";
     const std::string ofTheGone = prefix + std::to_string(gone) + "-0";
     const std::string ofTheGone2 = prefix + std::to_string(gone) + "-7";
     const std::string ofTheRunning = prefix + std::to_string(::getppid()) + "-0";
     const std::string notOne = prefix + "x-0";
-    const std::string otherFile = (dir_ / ".Muu.scr.tmp-").string() + std::to_string(gone) + "-0";
+    const std::string otherFile =
+        (dir_ / ".Muu.scr.tmp-").string() + ThisHost() + "-" + std::to_string(gone) + "-0";
+    // Another machine's process numbers say nothing about this machine's processes.
+    const std::string otherHosts =
+        (dir_ / ".Pomppeli.scr.tmp-").string() + "toinen_kone-" + std::to_string(gone) + "-0";
+    const std::string noHost = (dir_ / ".Pomppeli.scr.tmp-").string() + std::to_string(gone) + "-0";
     for (const std::string& name :
-         {ofTheGone, ofTheGone2, ofTheEnded, ofTheRunning, notOne, otherFile})
+         {ofTheGone, ofTheGone2, ofTheEnded, ofTheRunning, notOne, otherFile, otherHosts, noHost})
         std::ofstream(name) << "partial";
     ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
     ::waitpid(ended, nullptr, 0);
@@ -315,7 +322,83 @@ TEST_F(ScoreFileTest, ASaveRemovesTheTemporaryFilesOfProcessesThatAreGone) {
     EXPECT_TRUE(fs::exists(ofTheRunning));
     EXPECT_TRUE(fs::exists(notOne));
     EXPECT_TRUE(fs::exists(otherFile));
+    EXPECT_TRUE(fs::exists(otherHosts));
+    EXPECT_TRUE(fs::exists(noHost));
     EXPECT_EQ(OnDisk(), replacement_);
+}
+
+// A save's own temporary file carries this machine's name and the process number, so that a
+// game on another machine sharing the folder never takes it for a stray.
+TEST_F(ScoreFileTest, TheTemporaryFileCarriesTheHostAndTheProcess) {
+    WriteEarlierFile(earlier_);
+    struct NameKept : SaveSystemCalls {
+        int Open(const char* path, int flags, mode_t mode) override {
+            if (flags & O_CREAT)
+                created = fs::path(path).filename().string();
+            return SaveSystemCalls::Open(path, flags, mode);
+        }
+        std::string created;
+    } calls;
+    ASSERT_TRUE(SaveFileAtomically(path_, replacement_, calls));
+    EXPECT_EQ(calls.created,
+              ".Pomppeli.scr.tmp-" + ThisHost() + "-" + std::to_string(::getpid()) + "-0");
+    EXPECT_EQ(ThisHost().find_first_of("-/ "), std::string::npos) << ThisHost();
+}
+
+// Another user's save in progress: its process answers the signal with EPERM, and its
+// temporary file stays.
+TEST_F(ScoreFileTest, TheTemporaryFileOfAnotherUsersRunningProcessStays) {
+    WriteEarlierFile(earlier_);
+    ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+    // Process 1 is root's: to an unprivileged user it is another user's running process.
+    const std::string ofInit = (dir_ / ".Pomppeli.scr.tmp-").string() + ThisHost() + "-1-0";
+    std::ofstream(ofInit) << "partial";
+    const int result = AsUnprivilegedUser([this] {
+        if (::kill(1, 0) == 0 || errno != EPERM)
+            return 3; // process 1 is this user's: the case cannot be made here
+        return SaveFileAtomically(path_, replacement_) ? 0 : 1;
+    });
+    if (result == 3)
+        GTEST_SKIP() << "process 1 belongs to this user";
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(fs::exists(ofInit)) << "a running save's file was taken for a stray";
+}
+
+// The two looks at a process, as the kernel may answer them: another user's process runs; a
+// process whose line is gone between the looks ended when the second look finds none.
+TEST(ProcessLooksAtAStray, TellAnEndedProcessFromARunningOne) {
+    constexpr const char* kSleeping = "4321 (hurjapomppeli) S 1 4321 4321 0 -1 4194560 1 0";
+    constexpr const char* kZombie = "4321 (hurjapomppeli) Z 1 4321 4321 0 -1 4227084 1 0";
+    struct Case {
+        const char* name;
+        std::vector<int> signalErrnos; // the answers of the signals in turn: 0 = delivered
+        std::optional<std::string> stat;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"none of that number", {ESRCH}, std::nullopt, true},
+        {"another user's", {EPERM}, std::string(kSleeping), false},
+        {"running", {0}, std::string(kSleeping), false},
+        {"a zombie", {0}, std::string(kZombie), true},
+        {"collected between the looks", {0, ESRCH}, std::nullopt, true},
+        {"line unreadable, still there", {0, 0}, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        struct Looks : ProcessLooks {
+            explicit Looks(const Case& c) : c_(c) {}
+            int Signal(pid_t) override {
+                const int answer =
+                    c_.signalErrnos.at(std::min(signals_++, c_.signalErrnos.size() - 1));
+                errno = answer;
+                return answer == 0 ? 0 : -1;
+            }
+            std::optional<std::string> Stat(pid_t) override { return c_.stat; }
+            const Case& c_;
+            std::size_t signals_ = 0;
+        } looks(c);
+        EXPECT_EQ(ProcessHasEnded(4321, looks), c.ended) << c.name;
+    }
 }
 
 // The kernel's line on a process: ended when a zombie or dead, or when its flags say it is in

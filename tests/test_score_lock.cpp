@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <sched.h>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +17,10 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,6 +250,138 @@ TEST_F(ScoreLockTest, TwoProcessesNeverHoldItAtOnce) {
     }
     EXPECT_EQ(Read(counter), std::to_string(2 * kRounds));
     EXPECT_FALSE(fs::exists(lockFile_));
+}
+
+} // namespace
+
+namespace {
+
+// Where each player's score file is a symbolic link to one shared file, the games take one
+// lock, beside the shared file; also before that file exists, and through a chain of links.
+TEST_F(ScoreLockTest, GamesReachingOneFileThroughLinksTakeOneLock) {
+    const fs::path shared = dir_ / "shared";
+    fs::create_directories(shared);
+    fs::create_directories(dir_ / "a");
+    fs::create_directories(dir_ / "b");
+    fs::create_directories(dir_ / "c");
+    const std::string viaA = (dir_ / "a" / "Pomppeli.scr").string();
+    const std::string viaB = (dir_ / "b" / "Pomppeli.scr").string();
+    const std::string viaC = (dir_ / "c" / "Pomppeli.scr").string();
+    fs::create_symlink(shared / "Pomppeli.scr", viaA);
+    fs::create_symlink("../shared/Pomppeli.scr", viaB); // relative to the link's folder
+    fs::create_symlink(viaB, viaC);                     // a link to a link
+    for (const bool sharedFileExists : {false, true}) {
+        SCOPED_TRACE(sharedFileExists);
+        if (sharedFileExists)
+            Write((shared / "Pomppeli.scr").string(), "score file");
+        ScoreLock first(viaA);
+        ASSERT_TRUE(first.Acquire(0));
+        EXPECT_TRUE(fs::is_regular_file(shared / "Pomppeli.scr.lock"));
+        for (const std::string& other : {viaB, viaC, viaA}) {
+            ScoreLock second(other);
+            EXPECT_FALSE(second.Acquire(0)) << other << " took the lock that " << viaA << " holds";
+        }
+        first.Release();
+        ScoreLock second(viaC);
+        EXPECT_TRUE(second.Acquire(0));
+        EXPECT_FALSE(fs::exists(dir_ / "c" / "Pomppeli.scr.lock"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A UNIX socket bound under `path`; its descriptor, which stays open.
+int BindSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    return fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+               ? fd
+               : -1;
+}
+
+// Whatever stands under the lock's name, also before the first save made a score file, the
+// lock is held, and by one game at a time.
+TEST_F(ScoreLockTest, WhatStandsUnderItsNameNeitherSkipsNorBlocksIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& lockFile)> make;
+    };
+    const Case cases[] = {
+        {"a folder that is not empty",
+         [](const std::string& lockFile) {
+             fs::create_directories(lockFile);
+             Write(lockFile + "/inside", "x");
+         }},
+        {"a UNIX socket", [](const std::string& lockFile) { ASSERT_GE(BindSocket(lockFile), 0); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool scoreFileExists : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (scoreFileExists ? ", a score file" : ""));
+            std::error_code ignored;
+            fs::remove_all(lockFile_, ignored);
+            fs::remove(scoreFile_, ignored);
+            c.make(lockFile_);
+            if (scoreFileExists)
+                Write(scoreFile_, "score file");
+            ScoreLock first(scoreFile_);
+            ASSERT_TRUE(first.Acquire(0)) << "a save would fail";
+            ScoreLock second(scoreFile_);
+            EXPECT_FALSE(second.Acquire(0)) << "held twice";
+            first.Release();
+            EXPECT_TRUE(second.Acquire(0));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Three processes take the lock again and again as fast as they can, and count how often one
+// finds another inside: never. (A lock file closed before its name is removed lets a waiting
+// game lock the old file while a third makes a fresh one.)
+TEST_F(ScoreLockTest, ThreeProcessesRacingForItNeverMeetInside) {
+    struct Shared {
+        std::atomic<int> inside;
+        std::atomic<int> overlaps;
+        std::atomic<int> taken;
+    };
+    void* memory =
+        ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    Shared* shared = new (memory) Shared{{0}, {0}, {0}};
+    constexpr int kTakes = 300;
+    pid_t children[3];
+    for (pid_t& child : children) {
+        child = ::fork();
+        if (child == 0) {
+            ScoreLock lock(scoreFile_);
+            for (int taken = 0; taken < kTakes;) {
+                if (!lock.Acquire(0))
+                    continue;
+                if (shared->inside.fetch_add(1) != 0)
+                    shared->overlaps.fetch_add(1);
+                ::sched_yield(); // a moment inside, as a save takes
+                shared->inside.fetch_sub(1);
+                lock.Release();
+                ++taken;
+                shared->taken.fetch_add(1);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(shared->taken.load(), 3 * kTakes);
+    EXPECT_EQ(shared->overlaps.load(), 0);
+    ::munmap(memory, sizeof(Shared));
 }
 
 } // namespace

@@ -169,6 +169,31 @@ TEST_F(ScoreFileOfThePlayer, WithoutHomeNorXdgDataHomeTheHomeFolderComesFromTheP
     qputenv("XDG_DATA_HOME", QFile::encodeName(scratch_.file("data")));
 }
 
+// The folder that XDG_DATA_HOME names, byte for byte: a name that is not UTF-8 stays as it is,
+// and ".." after a symbolic link is where the file system takes it, not where the text does.
+TEST_F(ScoreFileOfThePlayer, TheDataFolderIsTheOneThatTheEnvironmentsBytesName) {
+    const std::string scratch = QFile::encodeName(scratch_.path()).toStdString();
+    ASSERT_EQ(::mkdir((scratch + "/syva").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((scratch + "/syva/alla").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink((scratch + "/syva/alla").c_str(), (scratch + "/linkki").c_str()), 0);
+    const struct {
+        std::string xdgDataHome;
+        std::string folderMade;
+    } cases[] = {
+        {scratch + "/caf\xe9", scratch + "/caf\xe9/hurjapomppeli"},
+        {scratch + "/linkki/..", scratch + "/syva/hurjapomppeli"},
+    };
+    const score::GameSettings settings{0, 60, 3, 60};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdgDataHome);
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(c.xdgDataHome));
+        EXPECT_TRUE(tulostiedosto::Save({Table("D"), settings}, {{}, settings, settings}).ok);
+        struct stat info {};
+        EXPECT_EQ(::stat((c.folderMade + "/Pomppeli.scr").c_str(), &info), 0);
+    }
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch_.file("data")));
+}
+
 TEST_F(ScoreFileOfThePlayer, TheFolderIsMadeAtTheFirstSaveAndTheWorkingFolderStaysEmpty) {
     Start();
     EXPECT_FALSE(QFileInfo::exists(scratch_.dataFolder())) << "nothing is made at the start";
@@ -308,6 +333,31 @@ TEST_F(ScoreFileOfThePlayer, AFailedSaveTellsThePlayerAndTheNextSaveStillBringsT
     ASSERT_TRUE(disk);
     EXPECT_EQ(NameOf(disk->table.names[1]), "Uusi") << "the row waited for the next save";
     EXPECT_EQ(NameOf(disk->table.names[0]), "E0");
+}
+
+// A file cut short under the running game (to nothing, or inside its rows) has lost rows
+// that the game still holds: the save keeps the game's own table, not the file's few rows.
+TEST_F(ScoreFileOfThePlayer, AFileCutShortUnderTheGameDoesNotWipeTheList) {
+    for (const std::size_t keptBytes : {std::size_t{0}, std::size_t{100}, std::size_t{319}}) {
+        SCOPED_TRACE(keptBytes);
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        Start();
+        const std::string whole = ReadFile(scratch_.scoreFile());
+        ASSERT_TRUE(WriteFile(scratch_.scoreFile(), whole.substr(0, keptBytes)));
+        EnterName(950, QStringLiteral("Uusi"));
+        const auto disk = Disk();
+        ASSERT_TRUE(disk);
+        std::vector<std::string> names;
+        for (const score::NameBuffer& name : disk->table.names)
+            names.push_back(NameOf(name));
+        EXPECT_EQ(names, (std::vector<std::string>{"D0", "Uusi", "D1", "D2", "D3", "D4", "D5", "D6",
+                                                   "D7", "D8"}));
+        EXPECT_EQ(disk->table.scores[9], 200);
+        EXPECT_EQ(disk->settings.Taso, 60);
+        EXPECT_EQ(boxes_.texts, QStringList());
+        EXPECT_EQ(Close(), 0);
+        windows_.reset();
+    }
 }
 
 // ---- Merged with another game's saves
@@ -450,6 +500,25 @@ TEST_F(ScoreFileOfThePlayer, ASaveWaitsForTheLockThatAnotherGameHoldsWhileItSave
 
 // The old file of the working folder is copied in only if, once the lock is held, the data
 // folder still has no file: another game may have saved one while this one waited.
+// Another game that holds the lock past the whole wait (stopped in its save): the save fails
+// and tells the player, and the file is left as it is; it never goes on without the lock.
+TEST_F(ScoreFileOfThePlayer, ASaveThatCannotHaveTheLockInTimeFailsAndLeavesTheFile) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    const std::string before = ReadFile(scratch_.scoreFile());
+    ScoreLock otherGame(QFile::encodeName(scratch_.scoreFile()).toStdString());
+    ASSERT_TRUE(otherGame.Acquire(0));
+    const int earlierWait = tulostiedosto::lockWaitMs;
+    tulostiedosto::lockWaitMs = 50;
+    EnterName(950, QStringLiteral("Uusi"));
+    tulostiedosto::lockWaitMs = earlierWait;
+    EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
+    EXPECT_EQ(ReadFile(scratch_.scoreFile()), before);
+    otherGame.Release();
+    EXPECT_EQ(Close(), 0);
+    EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi") << "the close saved the row";
+}
+
 TEST_F(ScoreFileOfThePlayer, TheCopyOfAnOldFileLeavesAFileThatAnotherGameSavedMeanwhile) {
     ASSERT_TRUE(WriteFile(scratch_.file("Pomppeli.scr"),
                           score::WriteScoreFile(Table("Vanha"), {0, 60, 3, 60})));
@@ -485,6 +554,7 @@ TEST_F(ScoreFileOfThePlayer, AWritableFileInAReadOnlyDataFolderIsSaved) {
         const score::GameSettings settings{0, 60, 3, 60};
         return tulostiedosto::Save({Table("D"), settings},
                                    {{{Nimi("Uusi"), 950}}, settings, settings})
+                       .ok
                    ? 0
                    : 1;
     });
@@ -742,6 +812,62 @@ TEST_P(TerminationSignal, ClosesTheMainWindowAlsoWhileAMessageBoxIsOpen) {
     EXPECT_EQ(TheApplication().exec(), 0);
     EXPECT_TRUE(openBox.startsWith(QStringLiteral("Hehkuvainen HurjaPomppeli -peli")));
     EXPECT_EQ(Disk()->settings.Taso, 99);
+}
+
+// A series that made the top ten waits in the name window when the session ends: the row is
+// entered with the name that the box holds then, typed or not, and saved.
+TEST_P(TerminationSignal, EntersTheResultThatTheNameWindowHoldsWithTheNameInItsBox) {
+    for (const QString& typed : {QStringLiteral("Iltalenkki"), QString()}) {
+        SCOPED_TRACE(typed.toStdString());
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        Start();
+        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+        main().Pisteet = 950;
+        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+        ASSERT_TRUE(frmNewscore->isVisible());
+        if (!typed.isEmpty())
+            frmNewscore->edNimi->setText(typed);
+        QTimer::singleShot(0, [this] { ::raise(GetParam()); });
+        EXPECT_EQ(TheApplication().exec(), 0);
+        const auto disk = Disk();
+        ASSERT_TRUE(disk);
+        EXPECT_EQ(NameOf(disk->table.names[1]), typed.isEmpty() ? "[Nimi]" : "Iltalenkki");
+        EXPECT_EQ(disk->table.scores[1], 950);
+        EXPECT_EQ(NameOf(disk->table.names[2]), "D1") << "entered once";
+        EXPECT_EQ(boxes_.texts, QStringList());
+        windows_.reset();
+    }
+}
+
+// A setting moved in the open settings window is kept by the close that a signal makes.
+TEST_P(TerminationSignal, KeepsASettingChangedInTheOpenSettingsWindow) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    QTest::mouseClick(main().btnAsetus, Qt::LeftButton);
+    frmAsetus->scrlTaso->SetPosition(120);
+    QTimer::singleShot(0, [this] { ::raise(GetParam()); });
+    EXPECT_EQ(TheApplication().exec(), 0);
+    EXPECT_EQ(Disk()->settings.Taso, 120);
+}
+
+// The player's own ways out leave the name unentered, as before: the name window's close box
+// and the main window's.
+TEST_F(ScoreFileOfThePlayer, ClosingTheNameWindowOrTheGameDoesNotEnterTheResult) {
+    for (const bool nameWindowFirst : {true, false}) {
+        SCOPED_TRACE(nameWindowFirst);
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        Start();
+        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+        main().Pisteet = 950;
+        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+        ASSERT_TRUE(frmNewscore->isVisible());
+        frmNewscore->edNimi->setText(QStringLiteral("Iltalenkki"));
+        if (nameWindowFirst)
+            frmNewscore->close();
+        EXPECT_EQ(Close(), 0);
+        EXPECT_EQ(Disk()->table, Table("D"));
+        windows_.reset();
+    }
 }
 
 // Lets the event loop run until `done` holds, or for at most about ten seconds of waiting.

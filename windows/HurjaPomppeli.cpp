@@ -51,6 +51,13 @@ void Lopetussignaali() {
     LimitMessageWaits(kViestinOdotusLopussaMs);
     TfrmPomppeli& paa = *frmPomppeli;
     if (!paa.Sulkeutuu) {
+        // A place in the top ten waiting for its name is entered as OK would enter it: the
+        // player who walked away from the name window keeps the row when the session ends.
+        TfrmNewscore* nimi = frmNewscore.Peek();
+        if (nimi && nimi->isVisible()) {
+            nimi->KirjaaTulos();
+            nimi->Close();
+        }
         paa.close();
         return;
     }

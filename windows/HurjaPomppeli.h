@@ -19,7 +19,8 @@ inline constexpr char kWindowClass[] = "hurjapomppeli";
 void LuoIkkunat(TApplication& application);
 
 // What a termination signal does (SIGTERM, SIGINT, SIGHUP: a logout, Ctrl+C, a closed
-// terminal): it closes the main window as its close box does, so the close saves. From then
+// terminal): it closes the main window as its close box does, so the close saves; a result
+// that the name window holds open is entered first, with the name in its box. From then
 // on no message box waits for the player more than a few seconds. A signal that comes while
 // the close shows that its save failed tries the save once more and closes the box, so the
 // program ends.

@@ -253,19 +253,22 @@ bool TfrmPomppeli::TallennaTulokset() {
 }
 
 bool TfrmPomppeli::YritaTallentaa() {
-    const auto tallennettu = tulostiedosto::Save(
+    const tulostiedosto::SaveResult tallennus = tulostiedosto::Save(
         {Taulukko(), Asetukset()}, {TallentamattomatRivit, Asetukset(), TallennetutAsetukset});
-    if (!tallennettu)
+    if (!tallennus.inFile)
         return false;
+    const yhdistys::Tulokset& tiedostossa = *tallennus.inFile;
     const bool aikarajaOli = AikarajaPaalla != 0;
-    AsetaTaulukko(tallennettu->taulukko);
-    AsetaAsetukset(tallennettu->asetukset);
+    AsetaTaulukko(tiedostossa.taulukko);
+    AsetaAsetukset(tiedostossa.asetukset);
     // Another game may have turned the countdown on or off: the labels follow.
     if ((AikarajaPaalla != 0) != aikarajaOli)
         NaytaAikaraja(AikarajaPaalla != 0);
+    // In the file now, even where the save reported a failure after writing them: the next
+    // save writes the file again with them, but does not enter them again.
     TallentamattomatRivit.clear();
-    TallennetutAsetukset = tallennettu->asetukset;
-    return true;
+    TallennetutAsetukset = tiedostossa.asetukset;
+    return tallennus.ok;
 }
 
 void TfrmPomppeli::Tallenna(TObject*, TCloseAction&) {

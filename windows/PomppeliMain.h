@@ -90,7 +90,8 @@ public:
     // Another game may save into the same file meanwhile, so a save merges only this game's
     // own changes into the file: the rows entered and the settings changed since its last
     // save. Then this game holds the merged table and settings. The failure message tells
-    // of a save that failed; its changes wait for the next save.
+    // of a save that failed; its changes wait for the next save, except those that the file
+    // holds all the same (a flush that failed after the write): they are not entered again.
     bool TallennaTulokset();
     std::vector<yhdistys::Rivi> TallentamattomatRivit;
     score::GameSettings TallennetutAsetukset;

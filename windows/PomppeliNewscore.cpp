@@ -73,6 +73,20 @@ void TfrmNewscore::NaytaTulos() {
 
 void TfrmNewscore::btnOkClick(TObject*) {
     TfrmPomppeli& paa = *frmPomppeli;
+    KirjaaTulos();
+    frmNewscore->Close();
+    // Saved at once, so that a kill or a logout cannot lose the entry.
+    paa.TallennaTulokset();
+    // The list may be open already; it must show the new row all the same.
+    frmHighscore->pbNimilista->update();
+    frmHighscore->Show();
+    // A game started while the name was being typed keeps its score.
+    if (paa.PeliKaynnissa == 0 && paa.SarjaKaynnissa == 0)
+        paa.Pisteet = 0;
+}
+
+void TfrmNewscore::KirjaaTulos() {
+    TfrmPomppeli& paa = *frmPomppeli;
     score::ScoreTable taulukko = paa.Taulukko();
     // The table may have changed since the score was ranked: a save merged in another game's
     // rows. The score is ranked again against the table as it stands now.
@@ -84,13 +98,4 @@ void TfrmNewscore::btnOkClick(TObject*) {
         paa.AsetaTaulukko(taulukko);
         paa.TallentamattomatRivit.push_back({taulukko.names[sija], taulukko.scores[sija]});
     }
-    frmNewscore->Close();
-    // Saved at once, so that a kill or a logout cannot lose the entry.
-    paa.TallennaTulokset();
-    // The list may be open already; it must show the new row all the same.
-    frmHighscore->pbNimilista->update();
-    frmHighscore->Show();
-    // A game started while the name was being typed keeps its score.
-    if (paa.PeliKaynnissa == 0 && paa.SarjaKaynnissa == 0)
-        paa.Pisteet = 0;
 }

@@ -25,6 +25,11 @@ public:
 
     // Shows the result waiting for its name, the main window's EnnatysPisteet at Sija.
     void NaytaTulos();
+
+    // Enters the result waiting for its name into the main window's table, with the name that
+    // the box holds now, as a row still to be saved; it is ranked again against the table as
+    // it stands. OK does it, and so does a termination signal while the window is open.
+    void KirjaaTulos();
 };
 
 extern TFormRef<TfrmNewscore> frmNewscore;

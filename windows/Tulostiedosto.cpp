@@ -3,6 +3,8 @@
 
 #include "core/ScoreLock.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <pwd.h>
 #include <QDir>
 #include <QFile>
@@ -12,43 +14,70 @@ namespace tulostiedosto {
 
 namespace {
 
-// A save takes milliseconds; a lock held longer belongs to a game that hangs.
-constexpr int kLockWaitMs = 5000;
+constexpr char kFolderName[] = "hurjapomppeli";
 
-const QString kFolderName = QStringLiteral("hurjapomppeli");
-
-std::string NativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-// An environment variable that names a folder: only an absolute path counts. A relative one
-// would name another folder in every working folder.
-QString FolderFromEnvironment(const char* variable) {
-    const QByteArray value = qgetenv(variable);
-    return value.startsWith('/') ? QFile::decodeName(value) : QString();
+// An environment variable that names a folder, its bytes as they are: only an absolute path
+// counts. A relative one would name another folder in every working folder.
+std::string FolderFromEnvironment(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && value[0] == '/' ? value : "";
 }
 
 // HOME, or where it is missing the home folder that the password database gives this user;
 // empty when neither names one.
-QString HomeFolder() {
-    const QString home = FolderFromEnvironment("HOME");
-    if (!home.isEmpty())
+std::string HomeFolder() {
+    const std::string home = FolderFromEnvironment("HOME");
+    if (!home.empty())
         return home;
     const passwd* user = ::getpwuid(::getuid());
     if (user && user->pw_dir && user->pw_dir[0] == '/')
-        return QFile::decodeName(user->pw_dir);
+        return user->pw_dir;
     return {};
 }
 
+// The data folder as the file system names it. The bytes stay as the environment gives them
+// (a name need not be UTF-8), and ".." is left for the file system to resolve: after a
+// symbolic link it leads elsewhere than the text would.
+std::string NativeDataFolder() {
+    std::string base = FolderFromEnvironment("XDG_DATA_HOME");
+    if (base.empty()) {
+        base = HomeFolder();
+        if (base.empty())
+            return {};
+        base += "/.local/share";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return (base == "/" ? "" : base) + "/" + kFolderName;
+}
+
+std::string NativeFilePath() {
+    return NativeDataFolder() + "/" + score::kFileName;
+}
+
+bool MakeDataFolder() {
+    const std::string folder = NativeDataFolder();
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    return !folder.empty() && !failed;
+}
+
+// Every file a game writes holds the ten rows whole. One cut shorter (emptied by a sync tool,
+// a full disk) has lost rows that the game's own table still holds.
+bool HoldsTheWholeTable(const std::string& bytes) {
+    return bytes.size() >= static_cast<std::size_t>(score::kRows * score::kRowBytes);
+}
+
 // The file as it is now, with this game's unsaved changes merged in. nullopt when it cannot
-// be read; the game's own results when there is none.
+// be read; the game's own results when there is none, or when the file has lost rows: its
+// own table holds its unsaved rows already and never fewer rows than the game has seen.
 std::optional<yhdistys::Tulokset> MergedWithFile(const std::string& path,
                                                  const yhdistys::Tulokset& game,
                                                  const yhdistys::Muutokset& changes) {
     const score::FileContent onDisk = score::ReadScoreFile(path);
     if (onDisk.status == score::ReadStatus::Unreadable)
         return std::nullopt;
-    if (onDisk.status == score::ReadStatus::Missing)
+    if (onDisk.status == score::ReadStatus::Missing || !HoldsTheWholeTable(onDisk.bytes))
         return game;
     yhdistys::Tulokset read{{}, game.asetukset};
     score::ParseScoreFile(onDisk.bytes, read.taulukko, read.asetukset);
@@ -58,11 +87,11 @@ std::optional<yhdistys::Tulokset> MergedWithFile(const std::string& path,
 // Makes the data folder and copies the file of the working folder into it, unless another
 // game has just put a file there.
 void BringInOldFile(const score::FileContent& oldFile, score::SaveSystemCalls& calls) {
-    if (!QDir().mkpath(DataFolder()))
+    if (!MakeDataFolder())
         return;
-    const std::string path = NativePath(FilePath());
+    const std::string path = NativeFilePath();
     ScoreLock lock(path);
-    if (!lock.Acquire(kLockWaitMs))
+    if (!lock.Acquire(lockWaitMs))
         return;
     if (score::ReadScoreFile(path).status == score::ReadStatus::Missing)
         score::SaveFileAtomically(path, oldFile.bytes, calls, oldFile.permissions & 0777);
@@ -71,18 +100,11 @@ void BringInOldFile(const score::FileContent& oldFile, score::SaveSystemCalls& c
 } // namespace
 
 QString DataFolder() {
-    QString base = FolderFromEnvironment("XDG_DATA_HOME");
-    if (base.isEmpty()) {
-        const QString home = HomeFolder();
-        if (home.isEmpty())
-            return {};
-        base = home + QStringLiteral("/.local/share");
-    }
-    return QDir::cleanPath(base + QLatin1Char('/') + kFolderName);
+    return QFile::decodeName(QByteArray::fromStdString(NativeDataFolder()));
 }
 
 QString FilePath() {
-    return DataFolder() + QLatin1Char('/') + QString::fromLatin1(score::kFileName);
+    return QFile::decodeName(QByteArray::fromStdString(NativeFilePath()));
 }
 
 score::FileContent Load() {
@@ -91,9 +113,9 @@ score::FileContent Load() {
 }
 
 score::FileContent Load(score::SaveSystemCalls& calls) {
-    if (DataFolder().isEmpty())
+    if (NativeDataFolder().empty())
         return {};
-    score::FileContent file = score::ReadScoreFile(NativePath(FilePath()));
+    score::FileContent file = score::ReadScoreFile(NativeFilePath());
     if (file.status != score::ReadStatus::Missing)
         return file;
     score::FileContent oldFile = score::ReadScoreFile(score::kFileName);
@@ -103,35 +125,40 @@ score::FileContent Load(score::SaveSystemCalls& calls) {
     return oldFile;
 }
 
-std::optional<yhdistys::Tulokset> Save(const yhdistys::Tulokset& game,
-                                       const yhdistys::Muutokset& changes) {
+SaveResult Save(const yhdistys::Tulokset& game, const yhdistys::Muutokset& changes) {
     score::SaveSystemCalls system;
     return Save(game, changes, system);
 }
 
-std::optional<yhdistys::Tulokset> Save(const yhdistys::Tulokset& game,
-                                       const yhdistys::Muutokset& changes,
-                                       score::SaveSystemCalls& calls) {
-    if (DataFolder().isEmpty() || !QDir().mkpath(DataFolder()))
-        return std::nullopt;
-    const std::string path = NativePath(FilePath());
+SaveResult Save(const yhdistys::Tulokset& game, const yhdistys::Muutokset& changes,
+                score::SaveSystemCalls& calls) {
+    if (!MakeDataFolder())
+        return {};
+    const std::string path = NativeFilePath();
     ScoreLock lock(path);
-    if (!lock.Acquire(kLockWaitMs))
-        return std::nullopt;
+    if (!lock.Acquire(lockWaitMs))
+        return {};
     const std::optional<yhdistys::Tulokset> results = MergedWithFile(path, game, changes);
-    if (!results || !score::SaveFileAtomically(
-                        path, score::WriteScoreFile(results->taulukko, results->asetukset), calls))
-        return std::nullopt;
-    return results;
+    if (!results)
+        return {};
+    const std::string bytes = score::WriteScoreFile(results->taulukko, results->asetukset);
+    if (score::SaveFileAtomically(path, bytes, calls))
+        return {results, true};
+    // A write in place may fail after its bytes went in: then the file holds this game's
+    // rows, and a retry that merged them in again would enter them twice.
+    const score::FileContent after = score::ReadScoreFile(path);
+    if (after.status == score::ReadStatus::Read && after.bytes == bytes)
+        return {results, false};
+    return {};
 }
 
 std::optional<yhdistys::Tulokset> ReadMerged(const yhdistys::Tulokset& game,
                                              const yhdistys::Muutokset& changes) {
-    if (DataFolder().isEmpty())
+    if (NativeDataFolder().empty())
         return std::nullopt;
-    const std::string path = NativePath(FilePath());
+    const std::string path = NativeFilePath();
     ScoreLock lock(path);
-    if (!lock.Acquire(kLockWaitMs))
+    if (!lock.Acquire(lockWaitMs))
         return std::nullopt;
     return MergedWithFile(path, game, changes);
 }
