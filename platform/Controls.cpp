@@ -69,11 +69,15 @@ void TButton::SetShortcut(const QKeySequence& key) {
 
 void TButton::ShowKeyInHint() {
     if (!shortcut_.isEmpty())
-        setToolTip(text() + QStringLiteral(" (") + KeyText(shortcut_) + QStringLiteral(")"));
+        setToolTip(CaptionWithKey(text(), shortcut_));
 }
 
 QString KeyText(const QKeySequence& key) {
     return key.toString(QKeySequence::PortableText);
+}
+
+QString CaptionWithKey(const QString& caption, const QKeySequence& key) {
+    return caption + QStringLiteral(" (") + KeyText(key) + QLatin1Char(')');
 }
 
 namespace {

@@ -45,6 +45,8 @@ private:
 
 // A key as a tool tip names it: "F1", "Ctrl+Q".
 QString KeyText(const QKeySequence& key);
+// A tool tip that names a control's key after its caption: "Apua (F1)".
+QString CaptionWithKey(const QString& caption, const QKeySequence& key);
 
 // A text on an opaque background. It keeps its designed size until its text, font or font
 // colour changes; from then on it sizes itself to its text, keeping its left edge.

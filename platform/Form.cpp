@@ -4,6 +4,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
+#include "platform/Controls.h"
 #include "platform/Palette.h"
 
 #include <QAbstractButton>
@@ -128,23 +129,14 @@ void TForm::closeEvent(QCloseEvent* event) {
     CallHandler([this] { Close(); });
 }
 
-namespace {
-
-void NameKeyInHint(QAbstractButton* button, const char* key) {
-    button->setToolTip(button->text() + QStringLiteral(" (") + QLatin1String(key) +
-                       QStringLiteral(")"));
-}
-
-} // namespace
-
 void TForm::SetDefaultButton(QAbstractButton* button) {
     defaultButton_ = button;
-    NameKeyInHint(button, "Enter");
+    button->setToolTip(CaptionWithKey(button->text(), Qt::Key_Enter));
 }
 
 void TForm::SetCancelButton(QAbstractButton* button) {
     cancelButton_ = button;
-    NameKeyInHint(button, "Esc");
+    button->setToolTip(CaptionWithKey(button->text(), Qt::Key_Escape));
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 TFormRef<TfrmPomppeli> frmPomppeli;
@@ -61,6 +62,13 @@ QString RuudunNaapurit(int rivi, int sarake) {
         naapurit << suunta + QLatin1Char(' ') + RuutuTekstina(frmPomppeli->Ruudut[x][y]);
     });
     return QStringLiteral("Naapurit: ") + naapurit.join(QStringLiteral(", "));
+}
+
+// The cell under a position in pixels of the board picture; none off the board.
+std::optional<QPoint> RuutuKohdassa(int X, int Y) {
+    if (X < 0 || X >= lauta::LaudanKoko || Y < 0 || Y >= lauta::LaudanKoko)
+        return std::nullopt;
+    return QPoint(X / lauta::RuudunKoko, Y / lauta::RuudunKoko);
 }
 
 // The countdown is told in tens and then through its last ten seconds: a screen reader that
@@ -119,8 +127,7 @@ void TfrmPomppeli::BuildLayout() {
     btnHighscore->SetShortcut(Qt::Key_F5);
     btnUlos->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Image2->SetShortcut(Qt::Key_F12);
-    Image2->setToolTip(QStringLiteral("Tietoja pelistä (") + KeyText(Qt::Key_F12) +
-                       QStringLiteral(")"));
+    Image2->setToolTip(CaptionWithKey(QStringLiteral("Tietoja pelistä"), Qt::Key_F12));
     imLauta->setAccessibleName(QStringLiteral("Pelilauta"));
     lblScore->setAccessibleName(QStringLiteral("Pisteitä"));
     lblAika->setAccessibleName(QStringLiteral("Aikaa"));
@@ -351,10 +358,11 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
     TfrmPomppeli& f = *frmPomppeli;
     if (f.PeliKaynnissa == 0 || f.HiiriAlhaalla == 1)
         return;
-    if (X < 0 || X >= lauta::LaudanKoko || Y < 0 || Y >= lauta::LaudanKoko)
+    const std::optional<QPoint> ruutu = RuutuKohdassa(X, Y);
+    if (!ruutu)
         return;
-    const int x = X / lauta::RuudunKoko;
-    const int y = Y / lauta::RuudunKoko;
+    const int x = ruutu->x();
+    const int y = ruutu->y();
     if (!f.SiirtoLaillinen(x, y))
         return;
     lauta::Napauta(f.Ruudut, x, y, f);
@@ -458,9 +466,9 @@ void TfrmPomppeli::TarkistaEnnatys() {
 void TfrmPomppeli::LautaPainettu(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                  int Y) {
     TfrmPomppeli& f = *frmPomppeli;
-    if (X >= 0 && X < lauta::LaudanKoko && Y >= 0 && Y < lauta::LaudanKoko) {
-        f.KohdistinX = X / lauta::RuudunKoko;
-        f.KohdistinY = Y / lauta::RuudunKoko;
+    if (const std::optional<QPoint> ruutu = RuutuKohdassa(X, Y)) {
+        f.KohdistinX = ruutu->x();
+        f.KohdistinY = ruutu->y();
     }
     f.NaytaKohdistin(false);
     f.NapautaLautaa(Sender, Button, Shift, X, Y);
