@@ -23,6 +23,7 @@ void SetTabOrder(std::initializer_list<QWidget*> order);
 
 // A push button. A click comes from the mouse or, while it has the focus, from the space
 // bar, Enter or Return. A disabled button produces no clicks, and its caption is drawn grey.
+// The button that has the keyboard focus wears a blue ring inside its frame.
 class TButton : public QPushButton {
 public:
     TButton(QWidget* parent, const QRect& bounds, const QString& caption);
@@ -39,6 +40,7 @@ protected:
 
 private:
     void ShowKeyInHint();
+    void DrawFocusRing(QPainter& painter) const;
 
     QKeySequence shortcut_;
 };

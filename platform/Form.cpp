@@ -11,6 +11,9 @@
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 constexpr int kFrameWidth = 8;   // both side borders together
@@ -79,6 +82,8 @@ void TForm::Show() {
         if (OnShow)
             OnShow(this);
         show();
+        // Shown, it may know its real frame, which may not fit where the designed one did.
+        KeepOnScreen();
         // Styles draw a focus frame only in a window that the keyboard has moved the focus in,
         // which showing the window forgets; a player who opens a window by a key looks for the
         // focus before pressing another.
@@ -108,8 +113,35 @@ void TForm::setVisible(bool visible) {
     if (visible) {
         EnsureBuilt();
         prepared_ = true; // the show itself does all that Prepare() would
+        if (!isVisible())
+            KeepOnScreen();
     }
     QWidget::setVisible(visible);
+}
+
+QPoint FitInside(const QRect& outer, const QRect& area) {
+    const auto fit = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    return {fit(outer.x(), outer.width(), area.x(), area.width()),
+            fit(outer.y(), outer.height(), area.y(), area.height())};
+}
+
+QRect TForm::OuterBounds() const {
+    const QRect frame = frameGeometry();
+    if (frame.size() != size())
+        return frame;
+    return {pos(), size() + QSize(kFrameWidth, kFrameHeight)};
+}
+
+void TForm::KeepOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect outer = OuterBounds();
+    const QPoint place = FitInside(outer, screen->availableGeometry());
+    if (place != outer.topLeft())
+        move(pos() + place - outer.topLeft());
 }
 
 void TForm::SetDesignBounds(int left, int top, int outerWidth, int outerHeight) {

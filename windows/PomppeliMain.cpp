@@ -64,6 +64,9 @@ QString RuudunNaapurit(int rivi, int sarake) {
     return QStringLiteral("Naapurit: ") + naapurit.join(QStringLiteral(", "));
 }
 
+// The gap that the design leaves between "Pisteitä:" and the score.
+constexpr int kValiNumeroon = 6;
+
 // The cell under a position in pixels of the board picture; none off the board.
 std::optional<QPoint> RuutuKohdassa(int X, int Y) {
     if (X < 0 || X >= lauta::LaudanKoko || Y < 0 || Y >= lauta::LaudanKoko)
@@ -106,11 +109,11 @@ void TfrmPomppeli::BuildLayout() {
     // The headings never change; sized to their text in the font found here, none is cut off.
     // A number moves right where its heading has grown into it, to the gap that the design
     // leaves after "Pisteitä:".
-    constexpr int kValiNumeroon = 6;
     for (auto [otsake, luku] : {std::pair{lblOtsake1, lblScore}, std::pair{lblOtsake2, lblAika}}) {
         otsake->AutoSize();
         luku->move(std::max(luku->x(), otsake->x() + otsake->width() + kValiNumeroon), luku->y());
     }
+    AikaOtsakkeenPaikka = lblOtsake2->x();
 
     btnUusiPeli = new TButton(this, {400, 8, 161, 41}, kUusiPelisarja);
     btnCustomPeli = new TButton(this, {400, 64, 161, 41}, kYksittainenPeli);
@@ -371,7 +374,7 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
         f.AikaJaljella = Summa(f.AikaJaljella, std::int64_t{f.AikarajanBonus} + 1);
         f.naks(frmPomppeli);
     }
-    f.lblScore->SetCaption(QString::number(f.Pisteet));
+    f.NaytaPisteet();
     f.HiiriAlhaalla = 1;
     f.imLauta->Refresh();
     f.KerroLauta();
@@ -399,6 +402,20 @@ void TfrmPomppeli::LautaLoppui(lauta::Tilanne tilanne) {
         ShowMessage(viesti);
         TarkistaEnnatys();
     }
+}
+
+// The designed place of the countdown leaves room for three digits of score; a longer score
+// pushes the countdown's heading and value right, so that it is never drawn over.
+void TfrmPomppeli::NaytaPisteet() {
+    lblScore->SetCaption(QString::number(Pisteet));
+    const int tarvitaan = lblScore->x() + lblScore->width() + kValiNumeroon;
+    const int siirto = std::max(0, tarvitaan - AikaOtsakkeenPaikka);
+    const int aikaLuvusta = lblAika->x() - lblOtsake2->x();
+    lblOtsake2->move(AikaOtsakkeenPaikka + siirto, lblOtsake2->y());
+    lblAika->move(lblOtsake2->x() + aikaLuvusta, lblAika->y());
+    // Moved, the value is only as wide as its text, so that it stays on the panel.
+    if (siirto > 0)
+        lblAika->AutoSize();
 }
 
 void TfrmPomppeli::Vapauta(TObject*, TMouseButton, TShiftState, int, int) {
