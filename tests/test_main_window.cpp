@@ -500,7 +500,9 @@ TEST_F(MainWindow, EveryScoreIsDrawnWholeAndTheCountdownMakesRoom) {
         for (TLabel* label : {f->lblOtsake1, f->lblScore, f->lblOtsake2, f->lblAika}) {
             SCOPED_TRACE(label->Caption().toStdString());
             const QImage own = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            EXPECT_EQ(window.copy(label->geometry()), own) << "drawn over";
+            const qreal scale = window.devicePixelRatio();
+            const QRect inGrab(label->pos() * scale, label->size() * scale);
+            EXPECT_EQ(window.copy(inGrab), own) << "drawn over";
             EXPECT_LT(label->geometry().right(), f->Shape2->geometry().right())
                 << "off the score panel";
         }
