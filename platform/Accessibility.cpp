@@ -280,6 +280,23 @@ public:
         parts_.clear();
     }
 
+    // A clickable picture is pressed as a button is.
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (const auto* picture = dynamic_cast<const TImage*>(widget());
+            picture && picture->Clickable())
+            names.prepend(QAccessibleActionInterface::pressAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override {
+        auto* picture = dynamic_cast<TImage*>(widget());
+        if (name == QAccessibleActionInterface::pressAction() && picture && picture->Clickable())
+            picture->Click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
     QAccessible::Role role() const override {
         const PartsData* data = Data();
         if (!data)

@@ -69,11 +69,15 @@ void TButton::SetShortcut(const QKeySequence& key) {
 
 void TButton::ShowKeyInHint() {
     if (!shortcut_.isEmpty())
-        setToolTip(text() + QStringLiteral(" (") + KeyText(shortcut_) + QStringLiteral(")"));
+        setToolTip(CaptionWithKey(text(), shortcut_));
 }
 
 QString KeyText(const QKeySequence& key) {
     return key.toString(QKeySequence::PortableText);
+}
+
+QString CaptionWithKey(const QString& caption, const QKeySequence& key) {
+    return caption + QStringLiteral(" (") + KeyText(key) + QLatin1Char(')');
 }
 
 namespace {
@@ -101,7 +105,26 @@ void TButton::paintEvent(QPaintEvent*) {
     const QPalette::ColorGroup group = option.palette.currentColorGroup();
     option.palette = SharedPalette(option.palette);
     option.palette.setCurrentColorGroup(group);
+    const bool focusShown = (option.state & QStyle::State_HasFocus) &&
+                            (option.state & QStyle::State_KeyboardFocusChange);
+    // The style's own focus mark is a faint tint; ours replaces it.
+    option.state &= ~QStyle::State_HasFocus;
     painter.drawControl(QStyle::CE_PushButton, option);
+    if (focusShown)
+        DrawFocusRing(painter);
+}
+
+// A ring of the selection's blue inside the button's frame, two pixels wide: it stands out
+// from the button's face by more than 3:1, as a mark that is not text must.
+void TButton::DrawFocusRing(QPainter& painter) const {
+    constexpr int kInset = 3;
+    constexpr int kWidth = 2;
+    const QRect ring = rect().adjusted(kInset, kInset, -kInset, -kInset);
+    const QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
+    painter.fillRect(ring.x(), ring.y(), ring.width(), kWidth, colour);
+    painter.fillRect(ring.x(), ring.bottom() - kWidth + 1, ring.width(), kWidth, colour);
+    painter.fillRect(ring.x(), ring.y(), kWidth, ring.height(), colour);
+    painter.fillRect(ring.right() - kWidth + 1, ring.y(), kWidth, ring.height(), colour);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {

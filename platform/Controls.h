@@ -23,6 +23,7 @@ void SetTabOrder(std::initializer_list<QWidget*> order);
 
 // A push button. A click comes from the mouse or, while it has the focus, from the space
 // bar, Enter or Return. A disabled button produces no clicks, and its caption is drawn grey.
+// The button that has the keyboard focus wears a blue ring inside its frame.
 class TButton : public QPushButton {
 public:
     TButton(QWidget* parent, const QRect& bounds, const QString& caption);
@@ -39,12 +40,15 @@ protected:
 
 private:
     void ShowKeyInHint();
+    void DrawFocusRing(QPainter& painter) const;
 
     QKeySequence shortcut_;
 };
 
 // A key as a tool tip names it: "F1", "Ctrl+Q".
 QString KeyText(const QKeySequence& key);
+// A tool tip that names a control's key after its caption: "Apua (F1)".
+QString CaptionWithKey(const QString& caption, const QKeySequence& key);
 
 // A text on an opaque background. It keeps its designed size until its text, font or font
 // colour changes; from then on it sizes itself to its text, keeping its left edge.

@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/Application.h"
+#include "platform/Controls.h"
 #include "platform/Palette.h"
 
 #include <QAbstractButton>
@@ -69,6 +70,9 @@ public:
         setText(text);
         if (font)
             setFont(*font);
+        // Enter and Escape both press it; Escape is the key that every window's OK names.
+        QAbstractButton* ok = button(QMessageBox::Ok);
+        ok->setToolTip(CaptionWithKey(ok->text(), Qt::Key_Escape));
         KeepTitleWhole();
         open_ = true;
         exec();

@@ -4,12 +4,16 @@
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
+#include "platform/Controls.h"
 #include "platform/Palette.h"
 
 #include <QAbstractButton>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 constexpr int kFrameWidth = 8;   // both side borders together
@@ -78,6 +82,8 @@ void TForm::Show() {
         if (OnShow)
             OnShow(this);
         show();
+        // Shown, it may know its real frame, which may not fit where the designed one did.
+        KeepOnScreen();
         // Styles draw a focus frame only in a window that the keyboard has moved the focus in,
         // which showing the window forgets; a player who opens a window by a key looks for the
         // focus before pressing another.
@@ -107,8 +113,35 @@ void TForm::setVisible(bool visible) {
     if (visible) {
         EnsureBuilt();
         prepared_ = true; // the show itself does all that Prepare() would
+        if (!isVisible())
+            KeepOnScreen();
     }
     QWidget::setVisible(visible);
+}
+
+QPoint FitInside(const QRect& outer, const QRect& area) {
+    const auto fit = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    return {fit(outer.x(), outer.width(), area.x(), area.width()),
+            fit(outer.y(), outer.height(), area.y(), area.height())};
+}
+
+QRect TForm::OuterBounds() const {
+    const QRect frame = frameGeometry();
+    if (frame.size() != size())
+        return frame;
+    return {pos(), size() + QSize(kFrameWidth, kFrameHeight)};
+}
+
+void TForm::KeepOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect outer = OuterBounds();
+    const QPoint place = FitInside(outer, screen->availableGeometry());
+    if (place != outer.topLeft())
+        move(pos() + place - outer.topLeft());
 }
 
 void TForm::SetDesignBounds(int left, int top, int outerWidth, int outerHeight) {
@@ -128,23 +161,14 @@ void TForm::closeEvent(QCloseEvent* event) {
     CallHandler([this] { Close(); });
 }
 
-namespace {
-
-void NameKeyInHint(QAbstractButton* button, const char* key) {
-    button->setToolTip(button->text() + QStringLiteral(" (") + QLatin1String(key) +
-                       QStringLiteral(")"));
-}
-
-} // namespace
-
 void TForm::SetDefaultButton(QAbstractButton* button) {
     defaultButton_ = button;
-    NameKeyInHint(button, "Enter");
+    button->setToolTip(CaptionWithKey(button->text(), Qt::Key_Enter));
 }
 
 void TForm::SetCancelButton(QAbstractButton* button) {
     cancelButton_ = button;
-    NameKeyInHint(button, "Esc");
+    button->setToolTip(CaptionWithKey(button->text(), Qt::Key_Escape));
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,11 @@
 
 class QAbstractButton;
 
+// Where a window whose outer bounds are `outer` goes to lie inside `area`: where it is when it
+// fits, otherwise moved the least that makes it fit. A window larger than the area keeps its
+// top left corner, and so its title bar, inside it.
+QPoint FitInside(const QRect& outer, const QRect& area);
+
 // A top-level window. It is created hidden; its components are built by BuildLayout(), at
 // the latest when the window is first shown (see EnsureBuilt). Show() and Close() behave
 // the same whichever way they are reached: a handler, the title bar's close box or the
@@ -40,7 +45,9 @@ public:
     void Prepare();
     bool IsPrepared() const { return prepared_; }
 
-    // Hidden to shown: runs OnShow first, then shows, raises and activates the window.
+    // Hidden to shown: runs OnShow first, then shows, raises and activates the window. It opens
+    // where it was (at first, at its designed place) when that lies inside its screen's
+    // available area (without panels), and otherwise moved the least that puts it inside.
     // A window that is already visible is only raised and activated. The control that has the
     // keyboard focus wears its focus frame at once, not only after a first Tab.
     void Show();
@@ -75,6 +82,11 @@ protected:
 
 private:
     enum class BuildState { NotBuilt, Building, Built, Failed };
+
+    // The window's outer bounds, its frame included; the designed frame until the window
+    // system has told the real one.
+    QRect OuterBounds() const;
+    void KeepOnScreen();
 
     BuildState state_ = BuildState::NotBuilt;
     std::exception_ptr buildFailure_;

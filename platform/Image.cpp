@@ -72,10 +72,12 @@ void TImage::Refresh() {
 void TImage::SetShortcut(const QKeySequence& key) {
     auto* shortcut = new QShortcut(key, this);
     shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this] {
-        if (OnClick)
-            CallHandler([this] { OnClick(this); });
-    });
+    connect(shortcut, &QShortcut::activated, this, [this] { Click(); });
+}
+
+void TImage::Click() {
+    if (OnClick)
+        CallHandler([this] { OnClick(this); });
 }
 
 void TImage::SetFrame(const QRect& frame) {
@@ -99,7 +101,7 @@ void TImage::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    if (frame_.isEmpty())
+    if (frame_.isEmpty() || !hasFocus())
         return;
     // Black inside white, two pixels each: it stands out on light and dark pictures alike.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -148,6 +150,7 @@ bool TImage::ShowsFocus() const {
 void TImage::focusInEvent(QFocusEvent* event) {
     if (ShowsFocus())
         update();
+    update(frame_);
     const Qt::FocusReason reason = event->reason();
     const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
     const bool opening = reason == Qt::ActiveWindowFocusReason && !lostWithWindow_ &&
@@ -161,6 +164,7 @@ void TImage::focusOutEvent(QFocusEvent* event) {
     lostWithWindow_ = event->reason() == Qt::ActiveWindowFocusReason;
     if (ShowsFocus())
         update();
+    update(frame_);
     if (event->reason() == Qt::MouseFocusReason && OnFocusTakenByMouse)
         CallHandler([this] { OnFocusTakenByMouse(this); });
 }

@@ -21,6 +21,8 @@ class QPainter;
 // so the real releases would never arrive.
 //
 // A frame can be drawn over the picture, to mark a part of it; it never changes the picture.
+// It shows only while the control has the keyboard focus, so that it is never a second focus
+// mark beside another control's.
 //
 // A picture with an OnClick handler that takes the focus is clicked by the space bar, Enter and
 // Return too, and wears a dotted frame around it while it has the focus.
@@ -50,6 +52,10 @@ public:
 
     // A key that clicks the picture (OnClick) anywhere in its window.
     void SetShortcut(const QKeySequence& key);
+    // Runs OnClick, as a click does; a picture without one does nothing. Assistive
+    // technologies press a clickable picture through this.
+    void Click();
+    bool Clickable() const { return static_cast<bool>(OnClick); }
 
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;

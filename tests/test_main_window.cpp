@@ -2,6 +2,7 @@
 // Start-up, the window set and the main window's layout.
 #include "TestSupport.h"
 
+#include "core/ScoreCodec.h"
 #include "platform/Application.h"
 #include "windows/frmScores.h"
 #include "windows/Pictures.h"
@@ -469,4 +470,67 @@ TEST(DesignFont, NamesTheDesignedFaceAndAsksFirstForTheInstalledStandIn) {
         EXPECT_EQ(QFontInfo(font).pixelSize(), 19);
         EXPECT_TRUE(QFontInfo(font).bold());
     }
+}
+
+// A score of any length that the score file can keep is drawn whole: a long one pushes the
+// countdown's heading and value right, and nothing is drawn over it. Measured in a grab of the
+// window after a tap that brought the score there.
+TEST_F(MainWindow, EveryScoreIsDrawnWholeAndTheCountdownMakesRoom) {
+    TfrmPomppeli* f = frmPomppeli;
+    f->Show();
+    const QPoint designedHeading = f->lblOtsake2->pos();
+    const QPoint designedTime = f->lblAika->pos();
+    MessageBoxCloser closer;
+    for (const int score : {1, 999, 1000, 1170, score::kMaxScore}) {
+        SCOPED_TRACE(score);
+        if (f->PeliKaynnissa == 0)
+            f->btnCustomPeli->click();
+        f->Pisteet = score - 1;
+        bool tapped = false;
+        for (int x = 0; x < 12 && !tapped; ++x)
+            for (int y = 0; y < 12 && !tapped; ++y)
+                if (f->SiirtoLaillinen(x, y)) {
+                    QTest::mouseClick(f->imLauta, Qt::LeftButton, {}, QPoint(30 * x + 15, 30 * y + 15));
+                    tapped = true;
+                }
+        ASSERT_TRUE(tapped);
+        ASSERT_EQ(f->lblScore->Caption(), QString::number(score));
+        ProcessEvents();
+        const QImage window = f->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (TLabel* label : {f->lblOtsake1, f->lblScore, f->lblOtsake2, f->lblAika}) {
+            SCOPED_TRACE(label->Caption().toStdString());
+            const QImage own = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const qreal scale = window.devicePixelRatio();
+            const QRect inGrab(label->pos() * scale, label->size() * scale);
+            EXPECT_EQ(window.copy(inGrab), own) << "drawn over";
+            EXPECT_LT(label->geometry().right(), f->Shape2->geometry().right())
+                << "off the score panel";
+        }
+        EXPECT_GE(f->lblOtsake2->x() - (f->lblScore->x() + f->lblScore->width()), 5);
+        if (score < 1000) {
+            EXPECT_EQ(f->lblOtsake2->pos(), designedHeading) << "the designed layout";
+            EXPECT_EQ(f->lblAika->pos(), designedTime);
+        }
+    }
+}
+
+// The icon is pressed through the accessibility interface as a button is: the version box.
+TEST_F(MainWindow, TheIconOffersThePressAction) {
+    frmPomppeli->Show();
+    QAccessibleInterface* icon = QAccessible::queryAccessibleInterface(frmPomppeli->Image2);
+    ASSERT_NE(icon, nullptr);
+    QAccessibleActionInterface* actions = icon->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        << actions->actionNames().join(QLatin1Char(',')).toStdString();
+    MessageBoxCloser closer;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(closer.texts.size(), 1);
+    EXPECT_TRUE(closer.texts.front().startsWith(QStringLiteral("Hehkuvainen HurjaPomppeli -peli 1.0")));
+
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(frmPomppeli->imLauta);
+    ASSERT_NE(board, nullptr);
+    if (QAccessibleActionInterface* boardActions = board->actionInterface())
+        EXPECT_FALSE(boardActions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            << "the board is tapped cell by cell, not pressed";
 }

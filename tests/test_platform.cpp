@@ -639,6 +639,7 @@ TEST(TiledImage, DrawingIntoItStartsFromTheTiles) {
     EXPECT_EQ(image->grab().toImage().pixel(31, 21), qRgb(1, 2, 3)) << "shown from the picture";
 }
 
+// The frame shows only while the picture has the focus: never a second focus mark.
 TEST_F(ImageFixture, AFrameIsDrawnOverThePictureWithoutChangingIt) {
     const QColor grey(160, 160, 160);
     image->Canvas().fill(grey);
@@ -647,6 +648,13 @@ TEST_F(ImageFixture, AFrameIsDrawnOverThePictureWithoutChangingIt) {
     EXPECT_EQ(image->Frame(), QRect(30, 60, 30, 30));
     EXPECT_EQ(image->Picture(), before) << "the frame is not drawn into the picture";
     QImage shown = image->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(30, 60), grey) << "no frame without the focus";
+    EXPECT_EQ(shown.pixelColor(33, 63), grey);
+    image->setFocusPolicy(Qt::StrongFocus);
+    ASSERT_TRUE(ActivateWindow(&form));
+    image->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(image->hasFocus());
+    shown = image->grab().toImage();
     for (const QPoint edge : {QPoint(30, 60), QPoint(59, 89), QPoint(31, 75), QPoint(45, 88)})
         EXPECT_EQ(shown.pixelColor(edge), QColor(Qt::white)) << edge.x() << ", " << edge.y();
     EXPECT_EQ(shown.pixelColor(33, 63), QColor(Qt::black)) << "a dark ring inside the light one";

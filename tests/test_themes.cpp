@@ -334,3 +334,43 @@ INSTANTIATE_TEST_SUITE_P(Desktops, Themes, testing::ValuesIn(Desktops()),
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+namespace {
+
+// The largest contrast between the same pixel in two grabs along a line from `from`, `steps`
+// pixels in the direction `step`.
+double LargestChange(const QImage& a, const QImage& b, QPoint from, QPoint step, int steps) {
+    double largest = 1;
+    for (int k = 0; k < steps; ++k, from += step)
+        largest = std::max(largest, Contrast(a.pixelColor(from), b.pixelColor(from)));
+    return largest;
+}
+
+} // namespace
+
+// The button that has the keyboard focus is marked all round: on each side, crossing from the
+// edge inwards, some pixel changes with the focus by 3:1 or more, the contrast that a mark that
+// is not text needs.
+TEST_P(Themes, AButtonsFocusMarkStandsOutByThreeToOne) {
+    TfrmPomppeli& f = *frmPomppeli;
+    ASSERT_TRUE(ActivateWindow(&f));
+    for (TButton* button : {f.btnHelp, f.btnUusiPeli}) {
+        SCOPED_TRACE(button->text().toStdString());
+        f.imLauta->setFocus(Qt::TabFocusReason);
+        const QImage plain = Grab(&f).copy(button->geometry());
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        const QImage focused = Grab(&f).copy(button->geometry());
+        const int w = focused.width();
+        const int h = focused.height();
+        constexpr int kDepth = 10;
+        for (const double along : {0.25, 0.5, 0.75}) {
+            const int x = static_cast<int>(w * along);
+            const int y = static_cast<int>(h * along);
+            EXPECT_GE(LargestChange(plain, focused, {x, 0}, {0, 1}, kDepth), 3.0) << "top";
+            EXPECT_GE(LargestChange(plain, focused, {x, h - 1}, {0, -1}, kDepth), 3.0) << "bottom";
+            EXPECT_GE(LargestChange(plain, focused, {0, y}, {1, 0}, kDepth), 3.0) << "left";
+            EXPECT_GE(LargestChange(plain, focused, {w - 1, y}, {-1, 0}, kDepth), 3.0) << "right";
+        }
+    }
+}

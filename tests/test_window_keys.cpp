@@ -341,3 +341,40 @@ TEST_F(WindowKeys, AMessageBoxShowsItsWholeCaptionAndOnlyItsCloseBox) {
         EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     }
 }
+
+// One focus mark at a time: the cursor's frame is drawn while the board has the focus, and
+// the board is drawn without it, the cell's own picture, while a button has it. The cursor
+// stays where it was and shows again when the board takes the focus back.
+TEST_F(WindowKeys, TheCursorShowsOnlyWhileTheBoardHasTheFocus) {
+    TfrmPomppeli* f = frmPomppeli;
+    Activate(f);
+    f->btnCustomPeli->click(); // a board of tiles under the cursor
+    QTest::keyClick(f->imLauta, Qt::Key_Right);
+    const QRect cell = f->imLauta->Frame();
+    ASSERT_EQ(cell, QRect(30, 0, 30, 30));
+    const auto drawn = [f, cell] {
+        ProcessEvents();
+        return f->imLauta->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(cell);
+    };
+    const QImage picture = f->imLauta->Picture().convertToFormat(QImage::Format_RGB32).copy(cell);
+    EXPECT_NE(drawn(), picture) << "the cursor is drawn while the board has the focus";
+
+    for (QWidget* other : {static_cast<QWidget*>(f->btnUlos), static_cast<QWidget*>(f->Image2)}) {
+        other->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(other->hasFocus());
+        EXPECT_EQ(drawn(), picture) << "no cursor beside the focus of " << other->toolTip().toStdString();
+        EXPECT_EQ(f->imLauta->Frame(), cell) << "the cursor stays where it was";
+    }
+    f->imLauta->setFocus(Qt::BacktabFocusReason);
+    EXPECT_NE(drawn(), picture) << "back with the focus";
+}
+
+// A message box's OK names its key, as every other window's OK does.
+TEST_F(WindowKeys, AMessageBoxsOkNamesItsKey) {
+    MessageBoxCloser closer;
+    QString tip;
+    closer.onBox = [&tip](QMessageBox* box) { tip = box->button(QMessageBox::Ok)->toolTip(); };
+    frmPomppeli->About(nullptr);
+    ASSERT_EQ(closer.texts.size(), 1);
+    EXPECT_EQ(tip, QStringLiteral("OK (Esc)"));
+}

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 TFormRef<TfrmPomppeli> frmPomppeli;
@@ -62,6 +63,16 @@ QString RuudunNaapurit(int rivi, int sarake) {
         naapurit << suunta + QLatin1Char(' ') + RuutuTekstina(frmPomppeli->Ruudut[x][y]);
     });
     return QStringLiteral("Naapurit: ") + naapurit.join(QStringLiteral(", "));
+}
+
+// The gap that the design leaves between "Pisteitä:" and the score.
+constexpr int kValiNumeroon = 6;
+
+// The cell under a position in pixels of the board picture; none off the board.
+std::optional<QPoint> RuutuKohdassa(int X, int Y) {
+    if (X < 0 || X >= lauta::LaudanKoko || Y < 0 || Y >= lauta::LaudanKoko)
+        return std::nullopt;
+    return QPoint(X / lauta::RuudunKoko, Y / lauta::RuudunKoko);
 }
 
 // The countdown is told in tens and then through its last ten seconds: a screen reader that
@@ -129,11 +140,11 @@ void TfrmPomppeli::BuildLayout() {
     // The headings never change; sized to their text in the font found here, none is cut off.
     // A number moves right where its heading has grown into it, to the gap that the design
     // leaves after "Pisteitä:".
-    constexpr int kValiNumeroon = 6;
     for (auto [otsake, luku] : {std::pair{lblOtsake1, lblScore}, std::pair{lblOtsake2, lblAika}}) {
         otsake->AutoSize();
         luku->move(std::max(luku->x(), otsake->x() + otsake->width() + kValiNumeroon), luku->y());
     }
+    AikaOtsakkeenPaikka = lblOtsake2->x();
 
     btnUusiPeli = new TButton(this, {400, 8, 161, 41}, kUusiPelisarja);
     btnCustomPeli = new TButton(this, {400, 64, 161, 41}, kYksittainenPeli);
@@ -198,8 +209,7 @@ void TfrmPomppeli::SidoNappaimet() {
         }
         if (nappain.kohde == Kohde::Versio) {
             Image2->SetShortcut(key);
-            Image2->setToolTip(QStringLiteral("Tietoja pelistä (") + KeyText(key) +
-                               QStringLiteral(")"));
+            Image2->setToolTip(CaptionWithKey(QStringLiteral("Tietoja pelistä"), key));
         }
     }
 }
@@ -408,10 +418,11 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
     TfrmPomppeli& f = *frmPomppeli;
     if (f.PeliKaynnissa == 0 || f.HiiriAlhaalla == 1)
         return;
-    if (X < 0 || X >= lauta::LaudanKoko || Y < 0 || Y >= lauta::LaudanKoko)
+    const std::optional<QPoint> ruutu = RuutuKohdassa(X, Y);
+    if (!ruutu)
         return;
-    const int x = X / lauta::RuudunKoko;
-    const int y = Y / lauta::RuudunKoko;
+    const int x = ruutu->x();
+    const int y = ruutu->y();
     if (!f.SiirtoLaillinen(x, y)) {
         Announce(&f, QStringLiteral("Laiton siirto. ") + RuudunNaapurit(y, x) + QLatin1Char('.'));
         return;
@@ -422,7 +433,7 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
         f.AikaJaljella = Summa(f.AikaJaljella, std::int64_t{f.AikarajanBonus} + 1);
         f.naks(frmPomppeli);
     }
-    f.lblScore->SetCaption(QString::number(f.Pisteet));
+    f.NaytaPisteet();
     f.HiiriAlhaalla = 1;
     f.imLauta->Refresh();
     f.KerroLauta();
@@ -451,6 +462,20 @@ void TfrmPomppeli::LautaLoppui(lauta::Tilanne tilanne) {
         ShowMessage(viesti);
         TarkistaEnnatys();
     }
+}
+
+// The designed place of the countdown leaves room for three digits of score; a longer score
+// pushes the countdown's heading and value right, so that it is never drawn over.
+void TfrmPomppeli::NaytaPisteet() {
+    lblScore->SetCaption(QString::number(Pisteet));
+    const int tarvitaan = lblScore->x() + lblScore->width() + kValiNumeroon;
+    const int siirto = std::max(0, tarvitaan - AikaOtsakkeenPaikka);
+    const int aikaLuvusta = lblAika->x() - lblOtsake2->x();
+    lblOtsake2->move(AikaOtsakkeenPaikka + siirto, lblOtsake2->y());
+    lblAika->move(lblOtsake2->x() + aikaLuvusta, lblAika->y());
+    // Moved, the value is only as wide as its text, so that it stays on the panel.
+    if (siirto > 0)
+        lblAika->AutoSize();
 }
 
 void TfrmPomppeli::Vapauta(TObject*, TMouseButton, TShiftState, int, int) {
@@ -518,9 +543,9 @@ void TfrmPomppeli::TarkistaEnnatys() {
 void TfrmPomppeli::LautaPainettu(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                  int Y) {
     TfrmPomppeli& f = *frmPomppeli;
-    if (X >= 0 && X < lauta::LaudanKoko && Y >= 0 && Y < lauta::LaudanKoko) {
-        f.KohdistinX = X / lauta::RuudunKoko;
-        f.KohdistinY = Y / lauta::RuudunKoko;
+    if (const std::optional<QPoint> ruutu = RuutuKohdassa(X, Y)) {
+        f.KohdistinX = ruutu->x();
+        f.KohdistinY = ruutu->y();
     }
     f.NaytaKohdistin(false);
     f.NapautaLautaa(Sender, Button, Shift, X, Y);

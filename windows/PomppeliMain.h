@@ -80,6 +80,9 @@ public:
     void TarkistaEnnatys();
     // The countdown's heading and number in black while the time limit is on, grey while off.
     void NaytaAikaraja(bool paalla);
+    // The score in its label; the countdown moves right when the score needs its room.
+    void NaytaPisteet();
+    int AikaOtsakkeenPaikka = 0; // where the design puts the countdown's heading
 
     // The top ten and the settings as the score file carries them, and back.
     score::ScoreTable Taulukko() const;

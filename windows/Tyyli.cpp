@@ -10,9 +10,9 @@ namespace {
 // Where the designed face is missing, a face of about its widths keeps hand-broken lines and
 // fitted captions within their boxes; the system's default sans is much wider.
 QStringList StandIns(const QString& family) {
-    if (family == QLatin1String("MS Sans Serif"))
+    if (family == QLatin1String(kSans))
         return {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
-    if (family == QLatin1String("Times New Roman"))
+    if (family == QLatin1String(kSerif))
         return {QStringLiteral("Liberation Serif")};
     return {};
 }
