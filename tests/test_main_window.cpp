@@ -530,7 +530,8 @@ TEST_F(MainWindow, TheIconOffersThePressAction) {
 
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(frmPomppeli->imLauta);
     ASSERT_NE(board, nullptr);
-    if (QAccessibleActionInterface* boardActions = board->actionInterface())
+    if (QAccessibleActionInterface* boardActions = board->actionInterface()) {
         EXPECT_FALSE(boardActions->actionNames().contains(QAccessibleActionInterface::pressAction()))
             << "the board is tapped cell by cell, not pressed";
+    }
 }
