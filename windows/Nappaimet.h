@@ -34,4 +34,13 @@ inline constexpr std::array<Nappain, 13> kNappaimet{{
     {"Esc", "Esc", Kohde::Muualla},
 }};
 
+// The key that clicks a target of the main window's shortcuts.
+constexpr std::string_view NappainKohteelle(Kohde kohde) {
+    for (const Nappain& nappain : kNappaimet) {
+        if (nappain.kohde == kohde)
+            return nappain.nimi;
+    }
+    return {};
+}
+
 } // namespace nappaimet

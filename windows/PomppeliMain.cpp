@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 TFormRef<TfrmPomppeli> frmPomppeli;
@@ -81,6 +82,14 @@ bool AikaKerrotaan(std::int32_t sekunteja) {
     return sekunteja <= 10 || sekunteja % 10 == 0;
 }
 
+QKeySequence Pikanappain(std::string_view nimi) {
+    return QKeySequence(QString::fromUtf8(nimi.data(), int(nimi.size())), QKeySequence::PortableText);
+}
+
+QKeySequence Pikanappain(nappaimet::Kohde kohde) {
+    return Pikanappain(nappaimet::NappainKohteelle(kohde));
+}
+
 // What a screen reader says as a board comes: the series' first one also tells that a series
 // began and how to end it, since the button that ends it is then out of the player's hearing.
 QString KenttaAlkoi(const TfrmPomppeli& f) {
@@ -91,7 +100,7 @@ QString KenttaAlkoi(const TfrmPomppeli& f) {
     if (kentta > 1)
         return kerrottava;
     return QStringLiteral("Pelisarja alkoi. ") + kerrottava + QLatin1Char(' ') + kKeskeytaSarja +
-           QStringLiteral(": ") + KeyText(Qt::Key_F2) + QLatin1Char('.');
+           QStringLiteral(": ") + KeyText(Pikanappain(nappaimet::Kohde::Sarja)) + QLatin1Char('.');
 }
 
 QString PeliAlkoi(const TfrmPomppeli& f) {
@@ -99,7 +108,7 @@ QString PeliAlkoi(const TfrmPomppeli& f) {
     if (f.AikarajaPaalla != 0)
         kerrottava += QStringLiteral(" Aikaa %1 sekuntia.").arg(f.Aikaraja);
     return kerrottava + QLatin1Char(' ') + kKeskeytaPeli + QStringLiteral(": ") +
-           KeyText(Qt::Key_F3) + QLatin1Char('.');
+           KeyText(Pikanappain(nappaimet::Kohde::Peli)) + QLatin1Char('.');
 }
 
 // A tap is heard at once: the score (and the time left, which a tap adds to), then the tiles
@@ -201,8 +210,7 @@ void TfrmPomppeli::SidoNappaimet() {
         {Kohde::Peli, &TfrmPomppeli::btnCustomPeli},   {Kohde::Asetukset, &TfrmPomppeli::btnAsetus},
         {Kohde::Parhaat, &TfrmPomppeli::btnHighscore}, {Kohde::Ulos, &TfrmPomppeli::btnUlos}};
     for (const nappaimet::Nappain& nappain : nappaimet::kNappaimet) {
-        const QKeySequence key(QString::fromUtf8(nappain.nimi.data(), int(nappain.nimi.size())),
-                               QKeySequence::PortableText);
+        const QKeySequence key = Pikanappain(nappain.nimi);
         for (const auto& [kohde, nappi] : napit) {
             if (kohde == nappain.kohde)
                 (this->*nappi)->SetShortcut(key);
