@@ -30,6 +30,10 @@ set(POMPPELI_PACKAGE_CONTACT "HurjaPomppeli <hurjapomppeli@hurjapomppeli.fi>"
 option(POMPPELI_GAMES_DIR "Install the program in <prefix>/games (Debian's place for games), not in <prefix>/bin" OFF)
 
 set(POMPPELI_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/hurjapomppeli)
+# The folders that the installation makes have mode 755 whatever the builder's umask, so that
+# the package's bytes do not depend on it; install() takes this when each rule is made.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(POMPPELI_GENERATED ${PROJECT_BINARY_DIR}/packaging)
 
 # ---- Files made from the project's version and release date
@@ -174,13 +178,10 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 
 # The same bytes at every build: the archives' times are SOURCE_DATE_EPOCH, taken when cpack
 # runs (see packaging/SourceDateEpoch.cmake), and the packaged files and folders have fixed
-# modes whatever the builder's umask.
+# modes whatever the builder's umask (CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS above).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProject.cmake.in
                ${POMPPELI_GENERATED}/CPackProject.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${POMPPELI_GENERATED}/CPackProject.cmake)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 
 # Release tarballs come from "git archive" (scripts/release.sh); a source package from CPack
 # holds the same files, neither build trees nor the repository.

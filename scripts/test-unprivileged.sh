@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Runs a build's tests as a normal user, as a distribution builds: the user pomppeli-test (made
 # the first time, a system user without a home or a login), with a fresh HOME and TMPDIR of its
-# own. The build tree is lent to that user for the run and given back to its owner after,
-# however the run ends. Run by root; as a normal user it simply runs the tests.
+# own, and git's leave (in that HOME) to read the repository, which belongs to another. The
+# build tree is lent to that user for the run and given back to its owner after, however the
+# run ends. Run by root; as a normal user it simply runs the tests.
 #
 #   scripts/test-unprivileged.sh BUILD [ctest arguments...]
 set -euo pipefail
@@ -32,6 +33,7 @@ give_back() {
 }
 trap give_back EXIT
 mkdir "$scratch/home" "$scratch/tmp"
+printf '[safe]\n\tdirectory = *\n' >"$scratch/home/.gitconfig"
 chown -R "$user:" "$scratch" "$build"
 chmod 755 "$scratch"
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Debian package from CPack is the same, byte for byte, when it is built again: the game
-# is built a second time in another folder, later, with another umask, time zone and locale,
-# with the first build's settings, and the two packages are compared. When they differ, the
-# members and files that differ are named.
+# is built twice with the settings of BUILD_DIR, in two other folders, one after the other,
+# the second with another umask, time zone and locale, and the two packages are compared.
+# When they differ, the members and files that differ are named. The compiler runs without
+# ccache, whose CCACHE_BASEDIR would hand it paths relative to the folder it runs in, which
+# no prefix map reaches.
 #
 # usage: test_reproducible.sh BUILD_DIR SOURCE_DIR [CMAKE] [CPACK]
 set -euo pipefail
@@ -31,18 +33,24 @@ package() { # BUILD OUTPUT: the package of BUILD, built into OUTPUT
     echo "$2"/*.deb
 }
 
-first=$(package "$build" "$scratch/first")
+export CCACHE_DISABLE=1
+build_game() { # FOLDER: configures and builds the game alone there
+    "$cmake" -S "$source_dir" -B "$1" "${settings[@]}" -DBUILD_TESTING=OFF >"$1.configure.log" 2>&1 ||
+        { cat "$1.configure.log" >&2; exit 1; }
+    "$cmake" --build "$1" -j"$(nproc)" --target hurjapomppeli >"$1.build.log" 2>&1 ||
+        { tail -n 50 "$1.build.log" >&2; exit 1; }
+}
 
+build_game "$scratch/one"
+first=$(package "$scratch/one" "$scratch/first")
 second_build="$scratch/another/folder/for/the/second-build"
-(
+mkdir -p "$(dirname "$second_build")"
+second=$(
     umask 077
     export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8
-    "$cmake" -S "$source_dir" -B "$second_build" "${settings[@]}" -DBUILD_TESTING=OFF >"$scratch/configure.log" 2>&1 ||
-        { cat "$scratch/configure.log" >&2; exit 1; }
-    "$cmake" --build "$second_build" -j"$(nproc)" >"$scratch/build.log" 2>&1 ||
-        { tail -n 50 "$scratch/build.log" >&2; exit 1; }
+    build_game "$second_build" >&2
+    package "$second_build" "$scratch/second"
 )
-second=$(umask 077 && TZ=Pacific/Kiritimati package "$second_build" "$scratch/second")
 
 if cmp -s "$first" "$second"; then
     echo "the package is the same at both builds: $(sha256sum <"$first" | cut -d' ' -f1)"
