@@ -25,11 +25,16 @@ scratch=$(mktemp -d)
 trap 'chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
 
 # The upstream tarball: the tree's files as git knows them (committed or not, nothing
-# ignored), as scripts/release.sh would make it of a tag.
+# ignored), as scripts/release.sh would make it of a tag; of a tree without git, all of it
+# but its build folders.
 upstream="$scratch/upstream/hurjapomppeli-$version"
 mkdir -p "$upstream"
-(cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-    xargs -0 -I{} sh -c '[ -e "$1" ] && cp --parents -P "$1" "$0"' "$upstream" {})
+if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 -I{} sh -c '[ -e "$1" ] && cp --parents -P "$1" "$0"' "$upstream" {})
+else # a tree from a tarball: all of it but its build folders
+    (cd "$source_dir" && find . -mindepth 1 -maxdepth 1 ! -name 'build*' -exec cp -a {} "$upstream/" \;)
+fi
 tarball="$scratch/upstream/hurjapomppeli_$version.orig.tar.gz"
 tar -C "$scratch/upstream" --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner \
     -cf - "hurjapomppeli-$version" | gzip -9 -n >"$tarball"

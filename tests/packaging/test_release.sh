@@ -9,6 +9,10 @@
 set -euo pipefail
 
 source_dir=$(cd "$1" && pwd)
+if ! git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "skipped: $source_dir is no git repository (a release is made from one)"
+    exit 77
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
