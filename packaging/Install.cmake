@@ -182,6 +182,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProject.cmake.in
                ${POMPPELI_GENERATED}/CPackProject.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${POMPPELI_GENERATED}/CPackProject.cmake)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 
 # Release tarballs come from "git archive" (scripts/release.sh); a source package from CPack
 # holds the same files, neither build trees nor the repository.

@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$BUILD"
 ctest --output-on-failure -j"$(nproc)"
-# The second run leaves out what only costs time again: the fuzzer's run and the two builds of
-# test_reproducible, which hold nothing that depends on the user.
-bash "$ROOT/scripts/test-unprivileged.sh" "$BUILD" -j"$(nproc)" -E '^(fuzz_score_codec_smoke|test_reproducible)$'
+# The second run leaves out what only costs time again: the fuzzer's run, which holds nothing
+# that depends on the user.
+bash "$ROOT/scripts/test-unprivileged.sh" "$BUILD" -j"$(nproc)" -E '^fuzz_score_codec_smoke$'
 bash "$ROOT/scripts/sanitize.sh"
