@@ -177,12 +177,15 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 
 # The same bytes at every build: the archives' times are SOURCE_DATE_EPOCH, taken when cpack
-# runs (see packaging/SourceDateEpoch.cmake), and the packaged files and folders have fixed
-# modes whatever the builder's umask (CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS above).
+# runs (see packaging/SourceDateEpoch.cmake), and the packaged files and folders, and the
+# package's own members (packaging/DebMemberModes.cmake), have fixed modes whatever the
+# builder's umask (CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS above).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProject.cmake.in
                ${POMPPELI_GENERATED}/CPackProject.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${POMPPELI_GENERATED}/CPackProject.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StagingModes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebMemberModes.cmake)
 
 # Release tarballs come from "git archive" (scripts/release.sh); a source package from CPack
 # holds the same files, neither build trees nor the repository.
