@@ -36,7 +36,10 @@ else # a tree from a tarball: all of it but its build folders
     (cd "$source_dir" && find . -mindepth 1 -maxdepth 1 ! -name 'build*' -exec cp -a {} "$upstream/" \;)
 fi
 tarball="$scratch/upstream/hurjapomppeli_$version.orig.tar.gz"
-tar -C "$scratch/upstream" --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner \
+# Its files dated as the release, as git archive dates them by the tag's commit: lintian
+# rejects files from 1970 in a package, and dpkg only clamps newer ones to the changelog's date.
+released=$(dpkg-parsechangelog -l "$here/debian/changelog" -STimestamp)
+tar -C "$scratch/upstream" --sort=name --mtime=@"$released" --owner=0 --group=0 --numeric-owner \
     -cf - "hurjapomppeli-$version" | gzip -9 -n >"$tarball"
 
 # dh builds serially unless told otherwise.
@@ -64,12 +67,13 @@ grep -E '^(100% tests passed|[0-9]+% tests passed)' "$scratch/first/build.log" |
     exit 1
 }
 
-# lintian: no error or warning; of the information and pedantic tags, only these, which
-# speak of this test's own debian/ (no watch file, no upstream metadata: the project has no
-# address) or are explained in the packaging guide (the fortify check).
-allowed='hardening-no-fortify-functions|debian-watch-file-is-missing|upstream-metadata-file-is-missing'
+# lintian: nothing but these, which speak of this test's own debian/ (no watch file, no home
+# page, no upstream metadata: the project has no address; a first upload that closes no bug,
+# as the test's package answers no request to package the game) or are explained in the
+# packaging guide (the fortify check).
+allowed='hardening-no-fortify-functions|debian-watch-file-is-missing|no-homepage-field|upstream-metadata-file-is-missing|initial-upload-closes-no-bugs'
 lintian_status=0
-lintian -EvIL +pedantic --fail-on error,warning "$scratch"/first/*.changes \
+lintian -EvIL +pedantic --fail-on none "$scratch"/first/*.changes \
     >"$scratch/lintian.log" 2>&1 || lintian_status=$?
 remarks=$(grep -E '^[EWIPXO]: ' "$scratch/lintian.log" | grep -vE ": ($allowed)( |$)" || true)
 if [ "$lintian_status" != 0 ] || [ -n "$remarks" ]; then
