@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Installs the game as a desktop application (the program, its menu entry, its icons in the
-# hicolor theme, its AppStream metainfo, its manual page, its copyright and changelog) and
-# packages that for Debian with CPack.
+# hicolor theme, its AppStream metainfo, its manual pages, its NEWS) and packages that for
+# Debian with CPack, which adds the package's own copyright and changelog.
 #
-#   cmake --install <build> [--prefix <prefix>]      the program in <prefix>/bin
+#   cmake --install <build> [--prefix <prefix>]      the program in <prefix>/bin, or in
+#                                                      <prefix>/games with POMPPELI_GAMES_DIR
 #   cpack --config <build>/CPackConfig.cmake -G DEB    the program in /usr/games
 include(GNUInstallDirs)
 
@@ -23,7 +24,16 @@ set(POMPPELI_SCREENSHOT_URL ""
 set(POMPPELI_PACKAGE_CONTACT "HurjaPomppeli <hurjapomppeli@hurjapomppeli.fi>"
     CACHE STRING "Maintainer of the Debian package: name and e-mail address")
 
+# Debian keeps games in /usr/games, on every user's PATH there; a distribution that packages
+# the game with a plain "cmake --install" turns this on. Its Debian package from CPack always
+# has it on.
+option(POMPPELI_GAMES_DIR "Install the program in <prefix>/games (Debian's place for games), not in <prefix>/bin" OFF)
+
 set(POMPPELI_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/hurjapomppeli)
+# The folders that the installation makes have mode 755 whatever the builder's umask, so that
+# the package's bytes do not depend on it; install() takes this when each rule is made.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(POMPPELI_GENERATED ${PROJECT_BINARY_DIR}/packaging)
 
 # ---- Files made from the project's version and release date
@@ -80,9 +90,9 @@ pomppeli_configure_compressed(${CMAKE_CURRENT_LIST_DIR}/changelog.in
 
 # ---- The program
 
-# A prefix installation keeps bin/, which is on the PATH of ~/.local and /usr/local alike;
-# Debian puts games in /usr/games. The package takes the component "games" instead of
-# "program" (see CPACK_INSTALL_CMAKE_PROJECTS below).
+# A prefix installation keeps bin/, which is on the PATH of ~/.local and /usr/local alike,
+# unless POMPPELI_GAMES_DIR asks for games/. The package takes the component "games", the
+# program in games/ whatever the option says (see CPACK_INSTALL_CMAKE_PROJECTS below).
 function(pomppeli_install_program directory component)
     install(TARGETS hurjapomppeli RUNTIME DESTINATION ${directory} COMPONENT ${component} ${ARGN})
     # A stripped installation also drops the compiler's notes, which nothing reads at run time.
@@ -93,7 +103,11 @@ function(pomppeli_install_program directory component)
                 COMMAND_ERROR_IS_FATAL ANY)
         endif()" COMPONENT ${component} ${ARGN})
 endfunction()
-pomppeli_install_program(${CMAKE_INSTALL_BINDIR} program)
+if(POMPPELI_GAMES_DIR)
+    pomppeli_install_program(games program)
+else()
+    pomppeli_install_program(${CMAKE_INSTALL_BINDIR} program)
+endif()
 pomppeli_install_program(games games EXCLUDE_FROM_ALL)
 
 # ---- Everything else
@@ -106,8 +120,11 @@ install(FILES ${POMPPELI_GENERATED}/hurjapomppeli.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT data)
 install(FILES ${POMPPELI_GENERATED}/fi/hurjapomppeli.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/fi/man6 COMPONENT data)
+# What changed for the players, release by release.
+install(FILES ${PROJECT_SOURCE_DIR}/NEWS DESTINATION ${POMPPELI_DOC_DIR} COMPONENT data)
+# A distribution writes its own copyright and changelog; these are the CPack package's alone.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${POMPPELI_GENERATED}/changelog.gz
-        DESTINATION ${POMPPELI_DOC_DIR} COMPONENT data)
+        DESTINATION ${POMPPELI_DOC_DIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
 foreach(size IN LISTS POMPPELI_ICON_SIZES)
     # The 32-pixel drawing is the one the windows use, hence its plain name.
@@ -132,7 +149,8 @@ set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};data;/"
-    "${PROJECT_BINARY_DIR};${PROJECT_NAME};games;/")
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};games;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 set(CPACK_PACKAGE_NAME hurjapomppeli)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${POMPPELI_PACKAGE_CONTACT}")
@@ -158,7 +176,21 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 # metric-compatible faces stand in for.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 
-# A source package holds neither build trees nor the repository.
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "\\.user$" "Pomppeli\\.scr$")
+# The same bytes at every build: the archives' times are SOURCE_DATE_EPOCH, taken when cpack
+# runs (see packaging/SourceDateEpoch.cmake), and the packaged files and folders, and the
+# package's own members (packaging/DebMemberModes.cmake), have fixed modes whatever the
+# builder's umask (CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS above).
+configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProject.cmake.in
+               ${POMPPELI_GENERATED}/CPackProject.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${POMPPELI_GENERATED}/CPackProject.cmake)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StagingModes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebMemberModes.cmake)
+
+# Release tarballs come from "git archive" (scripts/release.sh); a source package from CPack
+# holds the same files, neither build trees nor the repository.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME hurjapomppeli-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/?$" "/\\.git/" "/build[^/]*/" "\\.user$" "Pomppeli\\.scr$")
 
 include(CPack)

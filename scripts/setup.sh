@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what the build and the tests need on Debian 12 or 13, then configures and builds into
-# build/. Sourced by run.sh and test.sh; works from any current directory.
+# build/. Sourced by run.sh (which builds the game alone: POMPPELI_TARGETS=hurjapomppeli) and
+# test.sh (everything, with the project's own packaging and fuzzing tests); works from any
+# current directory.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +18,7 @@ PACKAGES=(
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool
     weston qt6-wayland
     desktop-file-utils appstream dpkg-dev file lintian man-db
+    debhelper fakeroot
 )
 
 missing=()
@@ -30,5 +33,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD" -j"$(nproc)"
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPOMPPELI_TEST_PACKAGING=ON -DPOMPPELI_TEST_FUZZ=ON
+if [ -n "${POMPPELI_TARGETS:-}" ]; then
+    cmake --build "$BUILD" -j"$(nproc)" --target ${POMPPELI_TARGETS}
+else
+    cmake --build "$BUILD" -j"$(nproc)"
+fi

@@ -16,7 +16,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CHROOT="$(realpath -m "${1:-/var/tmp/hurjapomppeli-trixie}")"
 SUITE=trixie
 READY_MARK="$CHROOT/.hurjapomppeli-chroot-ready"
-TREE_IN_CHROOT=/root/hurjapomppeli
+# Where every user may read it: scripts/test.sh runs the tests as a normal user too.
+TREE_IN_CHROOT=/srv/hurjapomppeli
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "test-debian13.sh: run as root (debootstrap, chroot and mount need it)" >&2

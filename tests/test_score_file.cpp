@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "FileBytes.h"
+#include "TemporaryFolder.h"
 #include "Unprivileged.h"
 
 #include "core/ScoreFile.h"
@@ -37,9 +38,8 @@ std::string AllByteValues() {
 class ScoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pomppeli-scorefile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = MakeTemporaryFolder("pomppeli-scorefile");
+        ASSERT_FALSE(dir_.empty());
         path_ = (dir_ / kFileName).string();
     }
 
@@ -169,6 +169,8 @@ TEST_F(ScoreFileTest, SaveOverADirectoryFailsAndCleansUp) {
 // its privileges first.
 TEST_F(ScoreFileTest, SaveIntoReadOnlyDirectoryFailsAndKeepsTheEarlierFile) {
     WriteEarlierFile(earlier_);
+    // Read-only for its owner too: a file that the saver may write is rightly written in place.
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);

@@ -2,6 +2,7 @@
 // The lock that games take in turn to save the score file: held by one process at a time,
 // free as soon as its holder ends however it ends, and never blocked for good by what
 // stands under its name.
+#include "TemporaryFolder.h"
 #include "Unprivileged.h"
 
 #include "core/ScoreLock.h"
@@ -31,9 +32,8 @@ namespace {
 class ScoreLockTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pomppeli-lock-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = MakeTemporaryFolder("pomppeli-lock");
+        ASSERT_FALSE(dir_.empty());
         scoreFile_ = (dir_ / "Pomppeli.scr").string();
         lockFile_ = scoreFile_ + ".lock";
     }

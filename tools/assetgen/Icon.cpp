@@ -216,6 +216,7 @@ QString domeOutline(QPointF centre, double radiusX, double radiusY) {
 
 QString svgHeader(int size) {
     return QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<!-- SPDX-License-Identifier: MIT -->\n"
                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
                    "viewBox=\"0 0 %1 %1\">\n")
         .arg(size);

@@ -44,7 +44,8 @@ public:
     void writeResourceList(const QString& fileName) {
         QStringList names = written_;
         names.sort();
-        QString text = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+        QString text = "<!DOCTYPE RCC>\n<!-- SPDX-License-Identifier: MIT -->\n"
+                       "<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
         for (const QString& name : names) {
             text += "    <file>" + name + "</file>\n";
         }

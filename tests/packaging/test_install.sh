@@ -19,6 +19,7 @@ app_id=fi.hurjapomppeli.HurjaPomppeli
 binary=hurjapomppeli
 icon_sizes=(16 24 32 48 64 128 256)
 version=$(sed -n 's/^project(HurjaPomppeli VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+release_date=$(sed -n 's/^set(POMPPELI_RELEASE_DATE \([0-9-]*\))$/\1/p' "$source_dir/packaging/Install.cmake")
 # The addresses that the builder gave, if any (empty by default): only those may be shipped.
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 homepage=$(cache_value POMPPELI_HOMEPAGE_URL)
@@ -64,15 +65,19 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # The files that an installation holds, relative to its prefix; the program's folder is
-# the argument (bin for a prefix, games for the package).
+# the first argument (bin or games for a prefix, games for the package), the second is
+# "package" for the package, which alone has a copyright and a changelog.
 expected_files() {
     echo "$1/$binary"
     echo "share/applications/$app_id.desktop"
     echo "share/metainfo/$app_id.metainfo.xml"
     echo "share/man/man6/$binary.6.gz"
     echo "share/man/fi/man6/$binary.6.gz"
-    echo "share/doc/$binary/copyright"
-    echo "share/doc/$binary/changelog.gz"
+    echo "share/doc/$binary/NEWS"
+    if [ "${2:-}" = package ]; then
+        echo "share/doc/$binary/copyright"
+        echo "share/doc/$binary/changelog.gz"
+    fi
     for size in "${icon_sizes[@]}"; do
         echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
@@ -96,12 +101,12 @@ drawn_icon() {
     if [ "$1" = 32 ]; then echo "$source_dir/windows/assets/icon.png"; else echo "$source_dir/windows/assets/icon-$1.png"; fi
 }
 
-check_file_set() { # ROOT PROGRAM_FOLDER: exactly the expected files, nothing more
+check_file_set() { # ROOT PROGRAM_FOLDER [package]: exactly the expected files, nothing more
     local actual
     actual=$(cd "$1" && find . -type f -o -type l | sed 's|^\./||' | sort)
-    if [ "$actual" != "$(expected_files "$2" | sort)" ]; then
+    if [ "$actual" != "$(expected_files "$2" "${3:-}" | sort)" ]; then
         fail "files under $1 differ from the expected set:"
-        diff <(expected_files "$2" | sort) <(echo "$actual") >&2 || true
+        diff <(expected_files "$2" "${3:-}" | sort) <(echo "$actual") >&2 || true
     fi
     [ -x "$1/$2/$binary" ] || fail "$1/$2/$binary is not an executable"
 }
@@ -211,7 +216,14 @@ check_manual_pages() { # PREFIX: in English and in Finnish
         NIMI YLEISKATSAUS KUVAUS "NÄPPÄIMET" TIEDOSTOT "YMPÄRISTÖ" SIGNAALIT
 }
 
-check_documents() { # PREFIX
+check_news() { # PREFIX: NEWS tells of this version first, with its date
+    local news="$1/share/doc/$binary/NEWS"
+    cmp -s "$news" "$source_dir/NEWS" || fail "$news is not the project's NEWS"
+    [ "$(grep -m 1 '^HurjaPomppeli ' "$news")" = "HurjaPomppeli $version ($release_date)" ] ||
+        fail "NEWS does not begin with version $version of $release_date"
+}
+
+check_documents() { # PREFIX: the package's copyright and changelog
     local doc="$1/share/doc/$binary"
     gzip -t "$doc/changelog.gz" || fail "$doc/changelog.gz is no gzip file"
     [ "$(gzip -dc "$doc/changelog.gz" | head -n 1)" = "$binary ($version) unstable; urgency=medium" ] ||
@@ -248,7 +260,7 @@ needed_packages() {
     done
 }
 
-# ---- cmake --install: the program in bin/
+# ---- cmake --install: the program in bin/, or in games/ as the builder asked
 
 prefix="$scratch/prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" || {
@@ -256,12 +268,13 @@ prefix="$scratch/prefix"
     fail "cmake --install failed"
     exit 1
 }
-check_file_set "$prefix" bin
+if [ "$(cache_value POMPPELI_GAMES_DIR)" = ON ]; then program_folder=games; else program_folder=bin; fi
+check_file_set "$prefix" "$program_folder"
 check_icons "$prefix"
 check_menu_entry "$prefix"
 check_metainfo "$prefix"
 check_manual_pages "$prefix"
-check_documents "$prefix"
+check_news "$prefix"
 
 # ---- cpack -G DEB: the program in /usr/games
 
@@ -289,11 +302,12 @@ echo "Depends: $depends"
 dpkg -x "$package" "$scratch/unpacked"
 outside=$(dpkg-deb -c "$package" | awk '{ print $6 }' | grep -v '^\./usr/' | grep -v '^\./$' || true)
 [ -z "$outside" ] || fail "the package installs outside /usr: $outside"
-check_file_set "$scratch/unpacked/usr" games
+check_file_set "$scratch/unpacked/usr" games package
 check_icons "$scratch/unpacked/usr"
 check_menu_entry "$scratch/unpacked/usr"
 check_metainfo "$scratch/unpacked"
 check_manual_pages "$scratch/unpacked/usr"
+check_news "$scratch/unpacked/usr"
 check_documents "$scratch/unpacked/usr"
 
 program="$scratch/unpacked/usr/games/$binary"
