@@ -2,6 +2,7 @@
 // Start-up, the window set and the main window's layout.
 #include "TestSupport.h"
 
+#include "core/Asetukset.h"
 #include "core/ScoreCodec.h"
 #include "platform/Application.h"
 #include "windows/frmScores.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <tuple>
 
@@ -472,45 +474,101 @@ TEST(DesignFont, NamesTheDesignedFaceAndAsksFirstForTheInstalledStandIn) {
     }
 }
 
-// A score of any length that the score file can keep is drawn whole: a long one pushes the
-// countdown's heading and value right, and nothing is drawn over it. Measured in a grab of the
-// window after a tap that brought the score there.
+// A score of any length that the score file can keep is drawn whole, and so is the countdown
+// beside it at any time left: a long score pushes the countdown's heading and value right, a
+// pair that would pass the panel's edge comes left and, where even then it has no room, is
+// drawn smaller. Nothing is drawn over. Measured in a grab of the window after a tap that
+// brought the score and the time there, and after the next tick of the countdown.
 TEST_F(MainWindow, EveryScoreIsDrawnWholeAndTheCountdownMakesRoom) {
     TfrmPomppeli* f = frmPomppeli;
+    f->AikarajaPaalla = 1;
+    f->AikarajanBonus = asetukset::kAikarajanBonus.ylin;
     f->Show();
     const QPoint designedHeading = f->lblOtsake2->pos();
     const QPoint designedTime = f->lblAika->pos();
+    const QFont designedFont = f->lblAika->font();
+    const int baseline = f->lblScore->y() + QFontMetrics(f->lblScore->font()).ascent();
+    // The time left starts at most at the settings' longest limit and grows by the bonus and
+    // one for each tap; a board of the highest level takes at most two taps for each of the
+    // level's raises of four tiles, so the five digits of 99999 are more than a game can show.
+    // The larger ones come only from an edited score file.
+    const int mostTime = asetukset::kAikaraja.ylin +
+                         2 * asetukset::kTaso.ylin * (asetukset::kAikarajanBonus.ylin + 1);
+    ASSERT_LT(mostTime, 99999);
+    const struct {
+        int score;
+        int time;
+    } cases[] = {
+        {1, 240},
+        {999, 240},
+        {999, 999},
+        {1000, 240},
+        {1170, 240},
+        {1170, 999},
+        {1, 1000},
+        {720, 99999},
+        {score::kMaxScore, 240},
+        {score::kMaxScore, asetukset::kAikaraja.ylin},
+        {score::kMaxScore, 9999},
+        {score::kMaxScore, 99999},
+        {score::kMaxScore, 1999999999},
+        {1, 240},
+    };
     MessageBoxCloser closer;
-    for (const int score : {1, 999, 1000, 1170, score::kMaxScore}) {
-        SCOPED_TRACE(score);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.score << " points, " << c.time << " s");
         if (f->PeliKaynnissa == 0)
             f->btnCustomPeli->click();
-        f->Pisteet = score - 1;
+        ASSERT_TRUE(f->tmrAika->Enabled());
+        f->Pisteet = c.score - 1;
+        // A tap adds the bonus and one, and its tick takes the one away.
+        f->AikaJaljella = c.time - f->AikarajanBonus;
         bool tapped = false;
         for (int x = 0; x < 12 && !tapped; ++x)
             for (int y = 0; y < 12 && !tapped; ++y)
                 if (f->SiirtoLaillinen(x, y)) {
-                    QTest::mouseClick(f->imLauta, Qt::LeftButton, {}, QPoint(30 * x + 15, 30 * y + 15));
+                    QTest::mouseClick(f->imLauta, Qt::LeftButton, {},
+                                      QPoint(30 * x + 15, 30 * y + 15));
                     tapped = true;
                 }
         ASSERT_TRUE(tapped);
-        ASSERT_EQ(f->lblScore->Caption(), QString::number(score));
-        ProcessEvents();
-        const QImage window = f->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (TLabel* label : {f->lblOtsake1, f->lblScore, f->lblOtsake2, f->lblAika}) {
-            SCOPED_TRACE(label->Caption().toStdString());
-            const QImage own = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(f->lblScore->Caption(), QString::number(c.score));
+        ASSERT_EQ(f->lblAika->Caption(), QString::number(c.time));
+        for (const bool ticked : {false, true}) {
+            SCOPED_TRACE(ticked ? "after a tick" : "after the tap");
+            if (ticked) {
+                f->AikaJaljella = c.time + 1;
+                f->naks(f);
+                ASSERT_EQ(f->lblAika->Caption(), QString::number(c.time));
+            }
+            ProcessEvents();
+            const QImage window = f->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const qreal scale = window.devicePixelRatio();
-            const QRect inGrab(label->pos() * scale, label->size() * scale);
-            EXPECT_EQ(window.copy(inGrab), own) << "drawn over";
-            EXPECT_LT(label->geometry().right(), f->Shape2->geometry().right())
-                << "off the score panel";
+            const QRect panel = f->Shape2->geometry().adjusted(1, 1, -1, -1);
+            for (TLabel* label : {f->lblOtsake1, f->lblScore, f->lblOtsake2, f->lblAika}) {
+                SCOPED_TRACE(label->Caption().toStdString());
+                const QImage own = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                const QRect inGrab(label->pos() * scale, label->size() * scale);
+                EXPECT_EQ(window.copy(inGrab), own) << "drawn over";
+                EXPECT_TRUE(panel.contains(label->geometry())) << "off the score panel";
+                EXPECT_EQ(label->width(),
+                          QFontMetrics(label->font()).horizontalAdvance(label->Caption()))
+                    << "cut";
+                EXPECT_EQ(label->y() + QFontMetrics(label->font()).ascent(), baseline)
+                    << "off the line";
+            }
+            EXPECT_GE(f->lblOtsake2->x() - (f->lblScore->x() + f->lblScore->width()), 5);
+            EXPECT_GE(f->lblAika->x() - (f->lblOtsake2->x() + f->lblOtsake2->width()), 3);
+            EXPECT_GE(f->lblAika->font().pixelSize(), c.time <= 99999 ? 24 : 12) << "readable";
+            if (c.score < 1000 && c.time < 1000) {
+                EXPECT_EQ(f->lblOtsake2->pos(), designedHeading) << "the designed layout";
+                EXPECT_EQ(f->lblAika->pos(), designedTime);
+                EXPECT_EQ(f->lblAika->font(), designedFont);
+                EXPECT_EQ(f->lblOtsake2->font(), designedFont);
+            }
         }
-        EXPECT_GE(f->lblOtsake2->x() - (f->lblScore->x() + f->lblScore->width()), 5);
-        if (score < 1000) {
-            EXPECT_EQ(f->lblOtsake2->pos(), designedHeading) << "the designed layout";
-            EXPECT_EQ(f->lblAika->pos(), designedTime);
-        }
+        f->tmrAika->SetEnabled(false);
+        f->tmrAika->SetEnabled(true);
     }
 }
 
@@ -526,12 +584,14 @@ TEST_F(MainWindow, TheIconOffersThePressAction) {
     MessageBoxCloser closer;
     actions->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_EQ(closer.texts.size(), 1);
-    EXPECT_TRUE(closer.texts.front().startsWith(QStringLiteral("Hehkuvainen HurjaPomppeli -peli 1.0")));
+    EXPECT_TRUE(
+        closer.texts.front().startsWith(QStringLiteral("Hehkuvainen HurjaPomppeli -peli 1.0")));
 
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(frmPomppeli->imLauta);
     ASSERT_NE(board, nullptr);
     if (QAccessibleActionInterface* boardActions = board->actionInterface()) {
-        EXPECT_FALSE(boardActions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        EXPECT_FALSE(
+            boardActions->actionNames().contains(QAccessibleActionInterface::pressAction()))
             << "the board is tapped cell by cell, not pressed";
     }
 }

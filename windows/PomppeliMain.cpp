@@ -68,6 +68,10 @@ QString RuudunNaapurit(int rivi, int sarake) {
 
 // The gap that the design leaves between "Pisteitä:" and the score.
 constexpr int kValiNumeroon = 6;
+// The countdown is drawn no smaller than this, in pixels, to make room for a long score; the
+// longest time left that an edited score file can bring, beside the largest score that the
+// file keeps, still fits in this size.
+constexpr int kPieninAika = 12;
 
 // The cell under a position in pixels of the board picture; none off the board.
 std::optional<QPoint> RuutuKohdassa(int X, int Y) {
@@ -154,6 +158,7 @@ void TfrmPomppeli::BuildLayout() {
         luku->move(std::max(luku->x(), otsake->x() + otsake->width() + kValiNumeroon), luku->y());
     }
     AikaOtsakkeenPaikka = lblOtsake2->x();
+    AikaLuvunVali = lblAika->x() - (lblOtsake2->x() + lblOtsake2->width());
 
     btnUusiPeli = new TButton(this, {400, 8, 161, 41}, kUusiPelisarja);
     btnCustomPeli = new TButton(this, {400, 64, 161, 41}, kYksittainenPeli);
@@ -414,7 +419,7 @@ void TfrmPomppeli::btnCustomPeliClick(TObject*) {
     if (f.AikarajaPaalla != 0) {
         f.tmrAika->SetEnabled(true);
         f.AikaJaljella = f.Aikaraja;
-        f.lblAika->SetCaption(QString::number(f.Aikaraja));
+        f.NaytaAika(f.Aikaraja);
         AnnounceText(f.lblAika);
     }
     Announce(&f, PeliAlkoi(f));
@@ -472,18 +477,46 @@ void TfrmPomppeli::LautaLoppui(lauta::Tilanne tilanne) {
     }
 }
 
-// The designed place of the countdown leaves room for three digits of score; a longer score
-// pushes the countdown's heading and value right, so that it is never drawn over.
 void TfrmPomppeli::NaytaPisteet() {
     lblScore->SetCaption(QString::number(Pisteet));
-    const int tarvitaan = lblScore->x() + lblScore->width() + kValiNumeroon;
-    const int siirto = std::max(0, tarvitaan - AikaOtsakkeenPaikka);
-    const int aikaLuvusta = lblAika->x() - lblOtsake2->x();
-    lblOtsake2->move(AikaOtsakkeenPaikka + siirto, lblOtsake2->y());
-    lblAika->move(lblOtsake2->x() + aikaLuvusta, lblAika->y());
-    // Moved, the value is only as wide as its text, so that it stays on the panel.
-    if (siirto > 0)
-        lblAika->AutoSize();
+    AsetteleAika();
+}
+
+void TfrmPomppeli::NaytaAika(std::int32_t sekunteja) {
+    lblAika->SetCaption(QString::number(sekunteja));
+    AsetteleAika();
+}
+
+// The designed place of the countdown leaves room for three digits of score and of time. A
+// longer score pushes the countdown's heading and value right, so that it is never drawn over;
+// a pair that would then pass the panel's margin on the right comes left to it; and where even
+// that leaves it too little room after the score, the pair is drawn in the largest size that
+// fits, on the score's baseline. The score itself is always drawn in the designed size.
+void TfrmPomppeli::AsetteleAika() {
+    const QFont& suunniteltu = lblOtsake1->font();
+    const int marginaali = lblOtsake1->x() - Shape2->x();
+    const int oikeaReuna = Shape2->x() + Shape2->width() - marginaali;
+    const int vasenReuna = lblScore->x() + lblScore->width() + kValiNumeroon;
+    const auto parinLeveys = [this](const QFont& fontti) {
+        const QFontMetrics mitat(fontti);
+        return mitat.horizontalAdvance(lblOtsake2->Caption()) + AikaLuvunVali +
+               mitat.horizontalAdvance(lblAika->Caption());
+    };
+    QFont fontti = suunniteltu;
+    while (fontti.pixelSize() > kPieninAika && vasenReuna + parinLeveys(fontti) > oikeaReuna)
+        fontti.setPixelSize(fontti.pixelSize() - 1);
+
+    int x = std::max(AikaOtsakkeenPaikka, vasenReuna);
+    if (x + parinLeveys(fontti) > oikeaReuna)
+        x = std::max(vasenReuna, oikeaReuna - parinLeveys(fontti));
+    const int y =
+        lblOtsake1->y() + QFontMetrics(suunniteltu).ascent() - QFontMetrics(fontti).ascent();
+    for (TLabel* label : {lblOtsake2, lblAika}) {
+        label->setFont(fontti);
+        label->AutoSize();
+    }
+    lblOtsake2->move(x, y);
+    lblAika->move(x + lblOtsake2->width() + AikaLuvunVali, y);
 }
 
 void TfrmPomppeli::Vapauta(TObject*, TMouseButton, TShiftState, int, int) {
@@ -498,7 +531,7 @@ void TfrmPomppeli::naks(TObject*) {
     TfrmPomppeli& f = *frmPomppeli;
     if (f.AikaJaljella > 0) {
         --f.AikaJaljella;
-        f.lblAika->SetCaption(QString::number(f.AikaJaljella));
+        f.NaytaAika(f.AikaJaljella);
         if (AikaKerrotaan(f.AikaJaljella))
             AnnounceText(f.lblAika);
         return;

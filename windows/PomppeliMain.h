@@ -80,9 +80,12 @@ public:
     void TarkistaEnnatys();
     // The countdown's heading and number in black while the time limit is on, grey while off.
     void NaytaAikaraja(bool paalla);
-    // The score in its label; the countdown moves right when the score needs its room.
+    // The score, and the time left, in their labels; the countdown makes room for both.
     void NaytaPisteet();
+    void NaytaAika(std::int32_t sekunteja);
+    void AsetteleAika();
     int AikaOtsakkeenPaikka = 0; // where the design puts the countdown's heading
+    int AikaLuvunVali = 0;       // the gap the design leaves between it and its value
 
     // The top ten and the settings as the score file carries them, and back.
     score::ScoreTable Taulukko() const;
