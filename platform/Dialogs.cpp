@@ -33,13 +33,21 @@ int& WaitLimitMs() {
     return ms;
 }
 
-// The width a title bar needs to show `title` whole: the title in the desktop's title font,
-// bold as most window managers draw it, with room for the close box and the bar's margins.
-int TitleBarWidth(const QString& title) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(title) + 4 * metrics.height();
+// On Wayland Qt draws the title bar itself where the compositor leaves it to the program: the
+// title in the application's font at 14 pixels, cut off short of the three buttons on the
+// right, which take 77 pixels of the bar with their margins, and centred over the whole frame,
+// whose sides add 3 pixels each. Its first frame centres a new title by its width in the
+// application's font at that font's own size.
+constexpr int kWaylandTitlePixels = 14;
+constexpr int kWaylandButtonsWidth = 77;
+constexpr int kWaylandSide = 3;
+
+int WaylandTitleBarWidth(const QString& title) {
+    QFont font = QGuiApplication::font();
+    const int centred = QFontMetrics(font).horizontalAdvance(title);
+    font.setPixelSize(kWaylandTitlePixels);
+    const int drawn = QFontMetrics(font).horizontalAdvance(title);
+    return 2 * drawn - std::min(drawn, centred) + 2 * kWaylandButtonsWidth - 2 * kWaylandSide;
 }
 
 // A box is shown again and again rather than made for each message: a screen reader may still
@@ -104,7 +112,8 @@ private:
         if (!grid)
             return;
         const QMargins margins = grid->contentsMargins();
-        const int width = TitleBarWidth(windowTitle()) - margins.left() - margins.right();
+        const int width = TitleBarWidth(windowTitle(), QGuiApplication::platformName()) -
+                          margins.left() - margins.right();
         // A change of icon builds the box's layout anew, and the row goes with the old one.
         if (titleRowIn_ == grid) {
             titleRow_->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -152,6 +161,16 @@ void ShowModalBox(QMessageBox::Icon icon, const QString& text) {
 }
 
 } // namespace
+
+int TitleBarWidth(const QString& title, const QString& platformName) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(title) + 4 * metrics.height();
+    if (platformName.startsWith(QStringLiteral("wayland")))
+        return std::max(width, WaylandTitleBarWidth(title));
+    return width;
+}
 
 void SetMessageFont(const QFont& font) {
     MessageFont() = font;

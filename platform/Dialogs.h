@@ -4,6 +4,12 @@
 #include <QFont>
 #include <QString>
 
+// The width of a box that shows `title` whole in its title bar on the given Qt platform (as
+// QGuiApplication::platformName() names it), frame excluded: the title in the desktop's title
+// font, bold as most window managers draw it, with room for the close box and the bar's
+// margins; on Wayland also as the title bar that Qt draws itself needs it.
+int TitleBarWidth(const QString& title, const QString& platformName);
+
 // The font of the text and the button of every box from now on; without it, the
 // application's font.
 void SetMessageFont(const QFont& font);

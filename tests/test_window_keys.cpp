@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QTest>
 
 namespace {
@@ -342,6 +343,47 @@ TEST_F(WindowKeys, AMessageBoxShowsItsWholeCaptionAndOnlyItsCloseBox) {
     }
 }
 
+// On Wayland, where the compositor leaves the title bar to the program, Qt draws it: the title
+// in the application's font at 14 pixels, centred over the frame (3 pixels a side), between the
+// window's icon (35 pixels from the left) and the three buttons (77 pixels from the right). The
+// first frame of a new title centres it by its width in the application's font at its own size.
+// A box is wide enough that the title is whole either way; elsewhere the desktop's title font
+// alone counts.
+TEST(MessageBoxTitle, IsWholeInTheTitleBarThatQtDrawsOnWayland) {
+    const QString titles[] = {QStringLiteral("Hehkuvainen HurjaPomppeli -peli"),
+                              QStringLiteral("Peliohjeet"),
+                              QStringLiteral("Hehkuvainen HurjaPomppeli -peli, pitkä otsikko")};
+    const struct {
+        const char* platform;
+        bool drawsItsTitleBar;
+    } platforms[] = {
+        {"wayland", true}, {"wayland-egl", true}, {"xcb", false}, {"offscreen", false}};
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics desktop(titleFont);
+    QFont drawnFont = QGuiApplication::font();
+    drawnFont.setPixelSize(14);
+    for (const QString& title : titles) {
+        const int drawn = QFontMetrics(drawnFont).horizontalAdvance(title);
+        const int firstCentred = QFontMetrics(QGuiApplication::font()).horizontalAdvance(title);
+        for (const auto& p : platforms) {
+            SCOPED_TRACE(title.toStdString() + " on " + p.platform);
+            const int width = TitleBarWidth(title, QString::fromLatin1(p.platform));
+            EXPECT_GE(width, desktop.horizontalAdvance(title) + 2 * desktop.height());
+            if (!p.drawsItsTitleBar) {
+                EXPECT_EQ(width, TitleBarWidth(title, QStringLiteral("xcb")));
+                continue;
+            }
+            const int frame = width + 2 * 3;
+            for (const int centred : {drawn, firstCentred}) {
+                const int left = (frame - centred) / 2;
+                EXPECT_GE(left, 35) << "under the icon";
+                EXPECT_LE(left + drawn, frame - 77) << "cut short of the buttons";
+            }
+        }
+    }
+}
+
 // One focus mark at a time: the cursor's frame is drawn while the board has the focus, and
 // the board is drawn without it, the cell's own picture, while a button has it. The cursor
 // stays where it was and shows again when the board takes the focus back.
@@ -362,7 +404,8 @@ TEST_F(WindowKeys, TheCursorShowsOnlyWhileTheBoardHasTheFocus) {
     for (QWidget* other : {static_cast<QWidget*>(f->btnUlos), static_cast<QWidget*>(f->Image2)}) {
         other->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(other->hasFocus());
-        EXPECT_EQ(drawn(), picture) << "no cursor beside the focus of " << other->toolTip().toStdString();
+        EXPECT_EQ(drawn(), picture)
+            << "no cursor beside the focus of " << other->toolTip().toStdString();
         EXPECT_EQ(f->imLauta->Frame(), cell) << "the cursor stays where it was";
     }
     f->imLauta->setFocus(Qt::BacktabFocusReason);
