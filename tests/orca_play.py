@@ -28,6 +28,8 @@ LINES_PER_ARROW = 2
 # cursor's cell and its description, and a message of the game's own.
 LINES_AFTER_CLOSING = 6
 TIME_LIMIT = 12
+# What Orca says last of a message box: its OK's tool tip, after "OK push button.".
+BOX_OK_TOOL_TIP = "OK (Esc)"
 LIST_POINTS = 36
 CELL = re.compile(r"Rivi (\d+), sarake (\d+): (\d+|tyhjä) push button\.")
 
@@ -256,6 +258,9 @@ class Game:
         `then` (a line of the game's own) and nothing of the rest of the board."""
         start = self.speech.mark()
         self.speech.wait_for(f"the box {message}", lambda said: message in said, start)
+        # The box's OK takes the focus after the message is said; Return before Orca has said
+        # it would leave its lines to be counted as the landing's.
+        self.speech.wait_line(BOX_OK_TOOL_TIP, start)
         start = self.speech.mark()
         key("Return")
         self.speech.wait_line(then, start)
