@@ -270,14 +270,24 @@ public:
     DrawnAccessible(QWidget* control, QAccessible::Role plainRole)
         : QAccessibleWidget(control, plainRole), plainRole_(plainRole) {}
 
-    ~DrawnAccessible() override { ForgetParts(); }
+    ~DrawnAccessible() override {
+        DeleteParts(retiredParts_);
+        DeleteParts(parts_);
+    }
 
-    // The parts' objects go; those asked for from now on are new ones.
+    // Those asked for from now on are new objects. The old ones stay until the next time, as
+    // a screen reader may still ask about an object it was told of a moment ago, and an
+    // object gone answers it with an error on the program's output.
     void ForgetParts() {
-        for (QAccessible::Id id : parts_)
+        DeleteParts(retiredParts_);
+        retiredParts_ = std::move(parts_);
+        parts_.clear();
+    }
+
+    static void DeleteParts(const std::vector<QAccessible::Id>& parts) {
+        for (QAccessible::Id id : parts)
             if (id)
                 QAccessible::deleteAccessibleInterface(id);
-        parts_.clear();
     }
 
     // A clickable picture is pressed as a button is.
@@ -386,6 +396,7 @@ private:
 
     QAccessible::Role plainRole_;
     mutable std::vector<QAccessible::Id> parts_;
+    std::vector<QAccessible::Id> retiredParts_;
 };
 
 // A label: static text, named by its accessible name or else by its caption, whose text is its

@@ -179,9 +179,17 @@ TEST(PlatformEvents, ManyChangedPartsAreMadeAnewUntold) {
     EXPECT_TRUE(recorded.events.empty());
     EXPECT_NE(QAccessible::uniqueId(table->child(0)), before) << "a new object";
     EXPECT_EQ(table->child(0)->text(QAccessible::Name), QStringLiteral("0,0 new"));
+    // A reader may still ask about an object it was told of just before: the old one answers
+    // until the parts are made anew once more.
+    EXPECT_NE(QAccessible::accessibleInterface(before), nullptr);
     suffix = QStringLiteral(" newer"); // read again, one part: told as before
     TellAccessiblePartsChanged(picture);
     EXPECT_EQ(recorded.NamesOf(QAccessible::NameChanged), QStringList{"0,0 newer"});
+    for (int i = 0; i < 9; ++i)
+        table->child(i)->text(QAccessible::Name);
+    suffix = QStringLiteral(" newest");
+    TellAccessiblePartsChanged(picture);
+    EXPECT_EQ(QAccessible::accessibleInterface(before), nullptr) << "two renewals ago: gone";
 }
 
 // A list's items take the focus in turn: the list takes the focus (by Tab or a click), its
