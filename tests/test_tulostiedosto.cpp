@@ -103,12 +103,17 @@ protected:
         return TheApplication().exec();
     }
 
-    // A series that scores `taps` ends, and the player enters `name` for it.
-    void EnterName(std::int32_t taps, const QString& name) {
+    // A series that scores `taps` ends, and its score waits in the name window.
+    void ReachNameWindow(std::int32_t taps) {
         QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
         main().Pisteet = taps;
         QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
         ASSERT_TRUE(frmNewscore->isVisible()) << taps << " does not enter";
+    }
+
+    // A series that scores `taps` ends, and the player enters `name` for it.
+    void EnterName(std::int32_t taps, const QString& name) {
+        ASSERT_NO_FATAL_FAILURE(ReachNameWindow(taps));
         frmNewscore->edNimi->setText(name);
         QTest::mouseClick(frmNewscore->btnOk, Qt::LeftButton);
     }
@@ -694,10 +699,7 @@ TEST_F(ScoreFileOfThePlayer, TheListMergesTheRowsThatThisGameCouldNotSaveYet) {
 TEST_F(ScoreFileOfThePlayer, OkRanksTheScoreAgainstTheTableAsItStandsThen) {
     PutOnDisk(Table("D"), {0, 60, 3, 60});
     Start();
-    QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-    main().Pisteet = 550;
-    QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-    ASSERT_TRUE(frmNewscore->isVisible());
+    ASSERT_NO_FATAL_FAILURE(ReachNameWindow(550));
     ASSERT_EQ(main().Sija, 5);
 
     // Another game enters 980, 960 and 940; this game's settings window saves a change.
@@ -740,10 +742,7 @@ TEST_F(ScoreFileOfThePlayer, OkRanksTheScoreAgainstTheTableAsItStandsThen) {
 TEST_F(ScoreFileOfThePlayer, AScorePushedOutOfTheTopTenBeforeOkDoesNotEnter) {
     PutOnDisk(Table("D"), {0, 60, 3, 60});
     Start();
-    QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-    main().Pisteet = 150;
-    QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-    ASSERT_TRUE(frmNewscore->isVisible());
+    ASSERT_NO_FATAL_FAILURE(ReachNameWindow(150));
 
     score::ScoreTable higher = Table("E");
     for (auto& s : higher.scores)
@@ -821,10 +820,7 @@ TEST_P(TerminationSignal, EntersTheResultThatTheNameWindowHoldsWithTheNameInItsB
         SCOPED_TRACE(typed.toStdString());
         PutOnDisk(Table("D"), {0, 60, 3, 60});
         Start();
-        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-        main().Pisteet = 950;
-        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-        ASSERT_TRUE(frmNewscore->isVisible());
+        ASSERT_NO_FATAL_FAILURE(ReachNameWindow(950));
         if (!typed.isEmpty())
             frmNewscore->edNimi->setText(typed);
         QTimer::singleShot(0, [this] { ::raise(GetParam()); });
@@ -857,10 +853,7 @@ TEST_F(ScoreFileOfThePlayer, ClosingTheNameWindowOrTheGameDoesNotEnterTheResult)
         SCOPED_TRACE(nameWindowFirst);
         PutOnDisk(Table("D"), {0, 60, 3, 60});
         Start();
-        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-        main().Pisteet = 950;
-        QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-        ASSERT_TRUE(frmNewscore->isVisible());
+        ASSERT_NO_FATAL_FAILURE(ReachNameWindow(950));
         frmNewscore->edNimi->setText(QStringLiteral("Iltalenkki"));
         if (nameWindowFirst)
             frmNewscore->close();
