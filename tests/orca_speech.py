@@ -19,8 +19,8 @@ PROCESS_NAME = "pomppeli-orca"
 
 def load_orca_launcher():
     loader = importlib.machinery.SourceFileLoader("orca_launcher", "/usr/bin/orca")
-    spec = importlib.util.spec_from_loader("orca_launcher", loader)
-    launcher = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_loader("orca_launcher", loader)
+    launcher = importlib.util.module_from_spec(found)
     loader.exec_module(launcher)
     return launcher
 
