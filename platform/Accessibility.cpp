@@ -519,6 +519,14 @@ protected:
 
 private:
     void TellShown() {
+        if (message != toldName_) {
+            // A screen reader may keep the name it read with the message before; it must have
+            // the new one before the showing is told. A reader does not speak the name change
+            // of an object without the focus, so the message is still spoken once.
+            toldName_ = message;
+            QAccessibleEvent named(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&named);
+        }
         if (isHidden()) {
             show(); // which Qt tells
             return;
@@ -528,6 +536,7 @@ private:
     }
 
     bool pending_ = false;
+    QString toldName_;
 };
 
 class AnnouncementAccessible : public QAccessibleWidget {
@@ -542,14 +551,26 @@ public:
     }
 };
 
-// Qt's bridge passes each key to the screen reader and waits for its answer; a reader that is
-// slow to answer costs the player nothing (the key then goes to the window), so the warnings
-// that the bridge's key handling writes for such a key are left out of the error output.
+// Warnings of Qt's bridge that say nothing about the program, left out of the error output:
+// - the bridge passes each key to the screen reader and waits for its answer; a reader that is
+//   slow to answer costs the player nothing (the key then goes to the window), but the bridge
+//   warns of each such key;
+// - a reader may ask to be told of kinds of events that the bridge does not know (Orca 48 asks
+//   for windows' destruction), or ask for a part of an interface that it does not have (Orca 48
+//   asks a slider for its value as text, then reads the number), and the bridge warns of each.
 QtMessageHandler previousMessageHandler = nullptr;
 
-void LeaveOutSlowReaderKeys(QtMsgType type, const QMessageLogContext& context,
-                            const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QSpiApplication::")))
+bool BridgeNoise(QtMsgType type, const QString& message) {
+    return type == QtWarningMsg &&
+           (message.startsWith(QLatin1String("QSpiApplication::")) ||
+            message.startsWith(QLatin1String("Subscription string not handled")) ||
+            (message.startsWith(QLatin1String("AtSpiAdaptor::")) &&
+             message.contains(QLatin1String(" does not implement "))));
+}
+
+void LeaveOutBridgeNoise(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+    if (BridgeNoise(type, message))
         return;
     // Qt gives the default handler as the previous one when none was installed.
     if (previousMessageHandler)
@@ -591,7 +612,7 @@ void SetParts(QWidget* control, TAccessibleParts parts, bool grid) {
 void InstallAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(PlatformControls);
-        previousMessageHandler = qInstallMessageHandler(LeaveOutSlowReaderKeys);
+        previousMessageHandler = qInstallMessageHandler(LeaveOutBridgeNoise);
         return true;
     }();
     (void)installed;

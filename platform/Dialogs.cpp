@@ -76,6 +76,8 @@ public:
         setIcon(icon);
         setWindowTitle(title);
         setText(text);
+        // Said with the box's role by a reader that passes over a label of a word or two.
+        setAccessibleDescription(text);
         if (font)
             setFont(*font);
         // Enter and Escape both press it; Escape is the key that every window's OK names.

@@ -56,9 +56,12 @@ AccessibleEvents::~AccessibleEvents() {
 void AccessibleEvents::Record(QAccessibleEvent* event) {
     if (!recordingEvents)
         return;
-    Event recorded{event->type(), QString(), event->child(), QString(), QString()};
-    if (QAccessibleInterface* source = event->accessibleInterface())
+    Event recorded{event->type(), QString(), event->child(), QString(), QString(),
+                   QAccessible::NoRole};
+    if (QAccessibleInterface* source = event->accessibleInterface()) {
         recorded.name = source->text(QAccessible::Name);
+        recorded.role = source->role();
+    }
     if (event->type() == QAccessible::TextUpdated) {
         const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
         recorded.removed = update->textRemoved();
@@ -75,10 +78,19 @@ std::vector<AccessibleEvents::Event> AccessibleEvents::OfType(int type) const {
     return found;
 }
 
-QStringList AccessibleEvents::NamesOf(int type) const {
+std::vector<AccessibleEvents::Event> AccessibleEvents::Besides(QAccessible::Role role) const {
+    std::vector<Event> found;
+    for (const Event& event : events)
+        if (event.role != role)
+            found.push_back(event);
+    return found;
+}
+
+QStringList AccessibleEvents::NamesOf(int type, QAccessible::Role besides) const {
     QStringList names;
     for (const Event& event : OfType(type))
-        names << event.name;
+        if (besides == QAccessible::NoRole || event.role != besides)
+            names << event.name;
     return names;
 }
 

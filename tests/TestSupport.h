@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QDir>
 #include <QMessageBox>
 #include <QString>
@@ -53,6 +54,7 @@ public:
         int child;
         QString removed;
         QString inserted;
+        QAccessible::Role role; // of the object that the event is about
     };
 
     AccessibleEvents();
@@ -63,7 +65,11 @@ public:
     std::vector<Event> events;
     // The events of one kind; the names of their objects.
     std::vector<Event> OfType(int type) const;
-    QStringList NamesOf(int type) const;
+    // Of these, left out those about objects of the role `besides` (a window's announcements,
+    // say).
+    QStringList NamesOf(int type, QAccessible::Role besides = QAccessible::NoRole) const;
+    // The events about objects of other roles than `role`.
+    std::vector<Event> Besides(QAccessible::Role role) const;
 
 private:
     static void Record(QAccessibleEvent* event);

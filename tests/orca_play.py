@@ -28,10 +28,17 @@ LINES_PER_ARROW = 2
 # cursor's cell and its description, and a message of the game's own.
 LINES_AFTER_CLOSING = 6
 TIME_LIMIT = 12
+# Orca 48 keeps each description it has read in a cache that it empties every two seconds, and
+# a change of description does not empty it (and a new board's cell may take the place of the
+# old one in it): a cell read again within two seconds of a change of its neighbours, or of a
+# new board, may be described as it was.
+DESCRIPTION_KEPT = 2.5
+# A button's role, as Orca 43 says it ("push button") and as later versions do ("button").
+BUTTON = "(?:push )?button"
 # What Orca says last of a message box: its OK's tool tip, after "OK push button.".
 BOX_OK_TOOL_TIP = "OK (Esc)"
 LIST_POINTS = 36
-CELL = re.compile(r"Rivi (\d+), sarake (\d+): (\d+|tyhjä) push button\.")
+CELL = re.compile(rf"Rivi (\d+), sarake (\d+): (\d+|tyhjä) {BUTTON}\.")
 
 
 class Failure(Exception):
@@ -46,14 +53,25 @@ def check(condition, what):
 class Speech:
     """Orca's spoken lines, as its log has them so far."""
 
-    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'")
+    # Orca 43 logs a key's echo with the voice after it, "SPEECH OUTPUT: 'return ' {...}".
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: \{.*\}| None)?\s*")
+    # Orca 43 says a notification's role and its text as one line, "notification Text.";
+    # later versions say the role alone first. The checks read them as one line.
+    ROLES_SAID_ALONE = {"notification"}
 
     def __init__(self, path):
         self.path = path
 
     def lines(self):
         with open(self.path, encoding="utf-8", errors="replace") as log:
-            return [m[1] for m in map(self.LINE.match, log) if m]
+            said = [m[1] for m in map(self.LINE.fullmatch, log) if m]
+        lines = []
+        for line in said:
+            if lines and lines[-1] in self.ROLES_SAID_ALONE:
+                lines[-1] += " " + line
+            else:
+                lines.append(line)
+        return lines
 
     def mark(self):
         return len(self.lines())
@@ -73,13 +91,22 @@ class Speech:
     def wait_line(self, line, since, timeout=WAIT):
         return self.wait_for(repr(line), lambda said: said == line, since, timeout)
 
+    def wait_match(self, pattern, since, timeout=WAIT):
+        return self.wait_for(pattern, lambda said: re.fullmatch(pattern, said), since, timeout)
+
     def said(self, since):
         return self.lines()[since:]
 
 
-def spoken(lines):
-    """The lines other than the echo of a key ("space ", "return ")."""
-    return [line for line in lines if not re.fullmatch(r"[a-z_ ]+ ", line)]
+def echo_of(key_name, line):
+    """Whether `line` is Orca's echo of the key: "space " in Orca 43, "space" or "Return"
+    in later versions."""
+    return line.strip().lower() == key_name.lower()
+
+
+def spoken(lines, key_name):
+    """The lines other than the echo of the key pressed."""
+    return [line for line in lines if not echo_of(key_name, line)]
 
 
 def key(name):
@@ -95,8 +122,8 @@ def cell_name(tiles, x, y):
 
 
 def cell_line(tiles, x, y):
-    """What Orca says of a cell it comes to: its name and role."""
-    return cell_name(tiles, x, y) + " push button."
+    """What Orca says of a cell it comes to, its name and role, as a pattern."""
+    return re.escape(cell_name(tiles, x, y)) + rf" {BUTTON}\."
 
 
 def neighbours(x, y):
@@ -156,6 +183,9 @@ class Game:
         self.tiles = None
         self.cursor = None
         self.points = 0
+        self.tap_start = 0
+        # A cell's earlier descriptions, each with the time it stopped being true.
+        self.earlier = {}
 
     def find_board(self):
         deadline = time.monotonic() + WAIT
@@ -178,7 +208,7 @@ class Game:
             for x in range(SIZE):
                 name = table.getAccessibleAt(y, x).name
                 tiles[x][y] = 0 if name.endswith("tyhjä") else int(name.rsplit(" ", 1)[1])
-        self.tiles = tiles
+        self.keep_descriptions(tiles)
 
     def arrow(self, name):
         """An arrow key: Orca says the new cell and what a tap there lowers, nothing else."""
@@ -193,10 +223,36 @@ class Game:
             check(len(said) == 1, f"an arrow against the edge says the edge once: {said}")
             return
         self.cursor = (nx, ny)
-        self.speech.wait_line(cell_line(self.tiles, nx, ny), start)
-        self.speech.wait_line(description(self.tiles, nx, ny) + ".", start)
+        self.speech.wait_match(cell_line(self.tiles, nx, ny), start)
+        self.wait_description(nx, ny, start)
         said = self.speech.said(start)
         check(len(said) <= LINES_PER_ARROW, f"an arrow says only the new cell: {said}")
+
+    def wait_description(self, x, y, start):
+        """Orca says the cell's description: as it is, or as Orca may still keep it."""
+        now = time.monotonic()
+        true = [description(self.tiles, x, y)]
+        kept = [said for ended, said in self.earlier.get((x, y), [])
+                if now - ended < DESCRIPTION_KEPT]
+        accepted = {said + "." for said in true + kept}
+        self.speech.wait_for(repr(true[0] + "."), lambda said: said in accepted, start)
+
+    def keep_descriptions(self, tiles):
+        """Takes `tiles` as the board, keeping the descriptions that they change."""
+        now = time.monotonic()
+        for x in range(SIZE):
+            for y in range(SIZE):
+                before = description(self.tiles, x, y) if self.tiles else None
+                if before and before != description(tiles, x, y):
+                    self.earlier.setdefault((x, y), []).append((now, before))
+        self.tiles = tiles
+
+    def lower_neighbours(self, x, y):
+        """Lowers the neighbours of a legal tap at (x, y)."""
+        tiles = [column[:] for column in self.tiles]
+        for nx, ny, _ in neighbours(x, y):
+            tiles[nx][ny] -= 1
+        self.keep_descriptions(tiles)
 
     def move_to(self, x, y):
         while self.cursor != (x, y):
@@ -210,20 +266,21 @@ class Game:
         """Space on the cursor's cell: a legal tap says the score and the lowered tiles at
         once; an illegal one says so."""
         x, y = self.cursor
-        start = self.speech.mark()
+        start = self.tap_start = self.speech.mark()
         was_legal = legal(self.tiles, x, y)
         key("space")
         if was_legal:
-            for nx, ny, _ in neighbours(x, y):
-                self.tiles[nx][ny] -= 1
+            self.lower_neighbours(x, y)
             self.points += 1
             line = (f"notification Pisteitä {self.points}. "
                     f"{description(self.tiles, x, y)}.")
         else:
             line = f"notification Laiton siirto. {description(self.tiles, x, y)}."
         self.speech.wait_line(line, start)
-        said = spoken(self.speech.said(start))
-        check(len(said) <= 2, f"a tap says its result alone: {said}")
+        said = spoken(self.speech.said(start), "space")
+        # A tap that clears the board opens a box, which close_box checks.
+        if any(map(any, self.tiles)):
+            check(len(said) <= 2, f"a tap says its result alone: {said}")
 
     def first_arrow(self):
         """The first arrow: Orca says the cell that the cursor is on, as a player finds it."""
@@ -232,7 +289,7 @@ class Game:
         index = self.speech.wait_for("a cell", lambda said: CELL.fullmatch(said), start)
         row, column = map(int, CELL.fullmatch(self.speech.lines()[index]).groups()[:2])
         self.cursor = (column - 1, row - 1)
-        self.speech.wait_line(cell_line(self.tiles, *self.cursor), start)
+        self.speech.wait_match(cell_line(self.tiles, *self.cursor), start)
         self.speech.wait_line(description(self.tiles, *self.cursor) + ".", start)
 
     def illegal_tap_nearby(self):
@@ -253,17 +310,18 @@ class Game:
             self.tap()
         check(all(v == 0 for column in self.tiles for v in column), "the board is cleared")
 
-    def close_box(self, message, then):
-        """The box says its message; Return closes it, and Orca says where the focus lands,
-        `then` (a line of the game's own) and nothing of the rest of the board."""
-        start = self.speech.mark()
+    def close_box(self, message, then, since):
+        """The box says its message, from `since` (a mark before the box opened) on; Return
+        closes it, and Orca says where the focus lands, `then` (a pattern of a line of the
+        game's own) and nothing of the rest of the board."""
+        start = since
         self.speech.wait_for(f"the box {message}", lambda said: message in said, start)
         # The box's OK takes the focus after the message is said; Return before Orca has said
         # it would leave its lines to be counted as the landing's.
         self.speech.wait_line(BOX_OK_TOOL_TIP, start)
         start = self.speech.mark()
         key("Return")
-        self.speech.wait_line(then, start)
+        self.speech.wait_match(then, start)
         self.read_board()
         self.expect_landing(start, "return")
 
@@ -271,9 +329,9 @@ class Game:
         """After the key that closed a window, counted from its echo: Orca says the window
         the focus lands in, the board and the cursor's cell, and a message of the game's."""
         start = self.speech.wait_for(f"the echo of {key_name}",
-                                     lambda said: said.startswith(key_name + " "), start) + 1
+                                     lambda said: echo_of(key_name, said), start) + 1
         x, y = self.cursor
-        self.speech.wait_line(cell_line(self.tiles, x, y), start)
+        self.speech.wait_match(cell_line(self.tiles, x, y), start)
         self.speech.wait_line(description(self.tiles, x, y) + ".", start)
         said = self.speech.said(start)
         check(len(said) <= LINES_AFTER_CLOSING, f"closing says where the focus lands: {said}")
@@ -302,7 +360,8 @@ def play_series(game):
     game.arrow("Up")  # against the edge
     game.play_board()
     # The next board: the box closes, and the board is told as it comes.
-    game.close_box("Onnistuit.", f"notification Kenttä 2, pisteitä {game.points}.")
+    game.close_box("Onnistuit.", re.escape(f"notification Kenttä 2, pisteitä {game.points}."),
+                   since=game.tap_start)
     check(sum(map(sum, game.tiles)) > 0, "a new board")
     # Enough of it for the list's last place, 35 points in a new list.
     game.play_board(points=LIST_POINTS)
@@ -320,7 +379,7 @@ def play_series(game):
     start = speech.mark()
     key("Return")
     # The top ten opens with OK; Tab reads its first row, Down the next, one row a key.
-    speech.wait_line("OK push button.", start)
+    speech.wait_match(rf"OK {BUTTON}\.", start)
     start = speech.mark()
     key("Tab")
     speech.wait_for("the first row", lambda said: re.fullmatch(r"1\. .*, \d+\.", said), start)
@@ -385,19 +444,31 @@ def play_timed_game(game):
     told = [line for line in speech.said(start) if line.startswith("notification Aikaa")]
     check(told == [f"notification Aikaa {s}." for s in range(10, -1, -1)],
           f"the time told at ten and through the last ten: {told}")
-    game.close_box("Hävisit, koska aika loppui.", "Hehkuvainen HurjaPomppeli -peli frame.")
+    game.close_box("Hävisit, koska aika loppui.", re.escape(MAIN_TITLE) + r" frame\.?",
+                   since=start)
+
+
+def wait_for_file(path, what, timeout):
+    deadline = time.monotonic() + timeout
+    while not os.path.exists(path):
+        if time.monotonic() > deadline:
+            raise SystemExit(f"FAILED: waited in vain for {what}")
+        time.sleep(0.05)
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: orca_play.py PROGRAM")
     speech = Speech(os.environ["ORCA_SPEECH_LOG"])
+    # As on a player's desktop, the screen reader is running when the game starts.
+    wait_for_file(os.environ["ORCA_LISTENING"], "Orca to start handling events", timeout=90)
     with tempfile.TemporaryDirectory() as folder:
         game = Game(os.path.abspath(sys.argv[1]), folder, speech)
         try:
             speech.wait_for("the main window", lambda said: said.startswith(MAIN_TITLE), 0,
                             timeout=90)
             game.find_board()
+            game.read_board()  # the board that Orca reads before the first game
             play_series(game)
             read_rules(game)
             play_timed_game(game)
@@ -405,6 +476,8 @@ def main():
         except Failure as failure:
             print("FAILED:", failure, file=sys.stderr)
             print("Orca's last lines:", *speech.lines()[-25:], sep="\n  ", file=sys.stderr)
+            game.stderr.seek(0)
+            print("The game's error output:", game.stderr.read(), sep="\n", file=sys.stderr)
             sys.exit(1)
         finally:
             if game.process.poll() is None:

@@ -4,7 +4,8 @@
 # of its own reached only with its access cookie (xvfb-run), a window manager, a private D-Bus
 # session bus with the accessibility bus on it and the desktop's accessibility keys set, and
 # speech-dispatcher speaking through espeak-ng to ALSA's null device. Orca runs with its
-# default settings; every line it speaks is written to $ORCA_SPEECH_LOG as it is spoken.
+# default settings; every line it speaks is written to $ORCA_SPEECH_LOG as it is spoken, and
+# $ORCA_LISTENING is made when it has started to handle events.
 # Nothing of the user's own session is reached; every process started here is ended.
 #   tests/orca_session.sh COMMAND [ARGUMENT...]
 set -euo pipefail
@@ -27,6 +28,8 @@ export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/config"
 export XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME"
 export ORCA_SPEECH_LOG="$home/speech.log"
+# Made by Orca's starter as Orca starts to handle events; the command waits for it.
+export ORCA_LISTENING="$home/orca-listening"
 : >"$ORCA_SPEECH_LOG"
 log="$home/session.log"
 pids=()

@@ -220,8 +220,9 @@ TEST(PlatformEvents, AListIsWalkedByItsKeys) {
     EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
 }
 
-// A message is told as a notification named by it, shown anew for each message; one for a
-// window that is not active waits until the window is active again.
+// A message is told as a notification named by it, shown anew for each message, its new name
+// told before the showing (a reader that keeps names would otherwise speak the last message);
+// one for a window that is not active waits until the window is active again.
 TEST(PlatformEvents, AnnouncementsAreNotificationsOfTheActiveWindow) {
     TestForm form;
     form.BuildLayout();
@@ -252,6 +253,12 @@ TEST(PlatformEvents, AnnouncementsAreNotificationsOfTheActiveWindow) {
     ASSERT_TRUE(ActivateWindow(&form));
     ProcessEvents();
     EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow), QStringList{"Kaksi."});
+    QStringList told;
+    for (const auto& event : recorded.events)
+        if (event.type == QAccessible::NameChanged || event.type == QAccessible::ObjectShow)
+            told << QStringLiteral("%1 %2").arg(event.type).arg(event.name);
+    EXPECT_EQ(told, (QStringList{QStringLiteral("%1 Kaksi.").arg(QAccessible::NameChanged),
+                                 QStringLiteral("%1 Kaksi.").arg(QAccessible::ObjectShow)}));
 }
 
 namespace {
@@ -405,7 +412,8 @@ TEST_F(ScreenReader, ATapTellsTheScoreAndTheChangedCells) {
     EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow),
               QStringList{"Laiton siirto. Naapurit: vasemmalla tyhjä, oikealla tyhjä, "
                           "alhaalla tyhjä."});
-    EXPECT_EQ(recorded.events.size(), 1u) << "an illegal tap changes nothing";
+    EXPECT_TRUE(recorded.Besides(QAccessible::Notification).empty())
+        << "an illegal tap changes nothing";
     Key(Qt::Key_Down);
     recorded.events.clear();
     Key(Qt::Key_Space);
@@ -419,7 +427,7 @@ TEST_F(ScreenReader, ATapTellsTheScoreAndTheChangedCells) {
     EXPECT_EQ(texts[0].removed, QStringLiteral("0"));
     EXPECT_EQ(texts[0].inserted, QStringLiteral("1"));
     EXPECT_EQ(Text(f->lblScore), QStringLiteral("1"));
-    QStringList lowered = recorded.NamesOf(QAccessible::NameChanged);
+    QStringList lowered = recorded.NamesOf(QAccessible::NameChanged, QAccessible::Notification);
     lowered.sort();
     EXPECT_EQ(lowered, (QStringList{"Rivi 1, sarake 2: tyhjä", "Rivi 2, sarake 1: 2",
                                     "Rivi 2, sarake 3: 1", "Rivi 3, sarake 2: tyhjä"}));
@@ -502,7 +510,7 @@ TEST_F(ScreenReader, ANewBoardIsNewCellsNotAFloodOfChanges) {
     AccessibleEvents recorded;
     f->PeliKaynnissa = 0;
     f->SeuraavaKentta();
-    EXPECT_TRUE(recorded.OfType(QAccessible::NameChanged).empty());
+    EXPECT_TRUE(recorded.NamesOf(QAccessible::NameChanged, QAccessible::Notification).empty());
     EXPECT_TRUE(recorded.OfType(QAccessible::DescriptionChanged).empty());
     EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow), QStringList{"Kenttä 2, pisteitä 0."});
     f->btnUusiPeli->click();
@@ -581,11 +589,15 @@ TEST_F(ScreenReader, WindowsBarsAndPicturesAreNamed) {
     frmAsetus->Close();
 
     // The box's message is a label with text, so that the changes of text that Qt's own
-    // labels tell (from Qt 6.8 on) reach a screen reader instead of being dropped.
+    // labels tell (from Qt 6.8 on) reach a screen reader instead of being dropped. The box is
+    // described by its message too: a reader that leaves out labels of one or two words when
+    // it presents a box (Orca 48) says the description with the box.
     QAccessible::Role boxRole = QAccessible::NoRole;
+    QString boxDescription;
     QStringList labelTexts;
     boxes.onBox = [&](QMessageBox* box) {
         boxRole = QAccessible::queryAccessibleInterface(box)->role();
+        boxDescription = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
         for (QLabel* label : box->findChildren<QLabel*>()) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
             if (QAccessibleTextInterface* text = accessible->textInterface())
@@ -595,6 +607,7 @@ TEST_F(ScreenReader, WindowsBarsAndPicturesAreNamed) {
     QTest::mouseClick(f->Image2, Qt::LeftButton);
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxRole, QAccessible::AlertMessage);
+    EXPECT_EQ(boxDescription, boxes.texts[0]);
     EXPECT_TRUE(labelTexts.contains(boxes.texts[0]))
         << labelTexts.join(QLatin1Char('|')).toStdString();
 }
