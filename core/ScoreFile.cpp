@@ -37,7 +37,7 @@ std::string BaseNameOf(const std::string& path) {
 }
 
 std::string TemporaryPathFor(const std::string& path, int attempt) {
-    return DirectoryOf(path) + "/." + BaseNameOf(path) + ".tmp-" + ThisHost() + "-" +
+    return DirectoryOf(path) + "/" + TemporaryNamePrefix(BaseNameOf(path)) + ThisHost() + "-" +
            std::to_string(::getpid()) + "-" + std::to_string(attempt);
 }
 
@@ -100,7 +100,7 @@ void SyncDirectory(SaveSystemCalls& calls, const std::string& directory) {
 // machine made, ".<baseName>.tmp-<host>-<pid>-<n>"; 0 for any other name. Process numbers
 // of other machines (a home folder shared over the network) say nothing here.
 pid_t TemporaryFileOwner(const std::string& name, const std::string& baseName) {
-    const std::string prefix = "." + baseName + ".tmp-" + ThisHost() + "-";
+    const std::string prefix = TemporaryNamePrefix(baseName) + ThisHost() + "-";
     if (name.compare(0, prefix.size(), prefix) != 0)
         return 0;
     const auto dash = name.find('-', prefix.size());
@@ -285,6 +285,10 @@ std::optional<std::string> FileBehindLinks(std::string path) {
     }
     errno = ELOOP;
     return std::nullopt;
+}
+
+std::string TemporaryNamePrefix(const std::string& fileName) {
+    return "." + fileName + ".tmp-";
 }
 
 std::string ThisHost() {

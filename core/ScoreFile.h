@@ -85,6 +85,10 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSys
 // loop of links. A save replaces this file, and the lock is taken beside it.
 std::optional<std::string> FileBehindLinks(std::string path);
 
+// How the name of a save's temporary file beside the file `fileName` begins:
+// ".<file name>.tmp-", then the host, the process number and an attempt, "<host>-<pid>-<n>".
+std::string TemporaryNamePrefix(const std::string& fileName);
+
 // This machine's name as temporary files carry it: its host name, with '-', '/', blanks and
 // bytes outside printable ASCII made '_'.
 std::string ThisHost();

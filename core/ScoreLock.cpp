@@ -78,7 +78,7 @@ void ScoreLock::Release() {
 }
 
 ScoreLock::Opening ScoreLock::OpenLockFile() {
-    lockedPath_ = target_ + ".lock";
+    lockedPath_ = target_ + kLockFileSuffix;
     // Never follows a link, and a FIFO under the name does not block the open. Opened for
     // writing where it may be: over NFS an exclusive lock needs that.
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK;

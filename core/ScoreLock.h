@@ -10,9 +10,13 @@
 
 class ScoreLock {
 public:
-    // The lock of the score file at `scoreFilePath`: the file ".lock" beside the file that a
-    // save writes, that is beside the file that symbolic links at `scoreFilePath` lead to, so
-    // that games reaching one file through different links take one lock.
+    // The lock file's name is the score file's with this behind it.
+    static constexpr char kLockFileSuffix[] = ".lock";
+
+    // The lock of the score file at `scoreFilePath`: the file ".lock" (kLockFileSuffix) beside
+    // the file that a save writes, that is beside the file that symbolic links at
+    // `scoreFilePath` lead to, so that games reaching one file through different links take
+    // one lock.
     explicit ScoreLock(std::string scoreFilePath);
     ~ScoreLock(); // lets go
     ScoreLock(const ScoreLock&) = delete;

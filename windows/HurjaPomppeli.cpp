@@ -37,14 +37,6 @@ void LuoIkkunat(TApplication& application) {
     application.CreateForm(frmHelp);
 }
 
-namespace {
-
-// How long a box waits for a player once a signal has asked the program to end: nobody may
-// be there to answer it, and a logout waits only so long before it kills what is left.
-constexpr int kViestinOdotusLopussaMs = 10000;
-
-} // namespace
-
 void Lopetussignaali() {
     if (!frmPomppeli)
         return;

@@ -18,12 +18,16 @@ inline constexpr char kWindowClass[] = "hurjapomppeli";
 // creation handler runs before the other windows exist.
 void LuoIkkunat(TApplication& application);
 
+// How long a box waits for a player once a signal has asked the program to end: nobody may
+// be there to answer it, and a logout waits only so long before it kills what is left.
+inline constexpr int kViestinOdotusLopussaMs = 10000;
+
 // What a termination signal does (SIGTERM, SIGINT, SIGHUP: a logout, Ctrl+C, a closed
 // terminal): it closes the main window as its close box does, so the close saves; a result
 // that the name window holds open is entered first, with the name in its box. From then
-// on no message box waits for the player more than a few seconds. A signal that comes while
-// the close shows that its save failed tries the save once more and closes the box, so the
-// program ends.
+// on no message box waits for the player longer than kViestinOdotusLopussaMs. A signal that
+// comes while the close shows that its save failed tries the save once more and closes the
+// box, so the program ends.
 void Lopetussignaali();
 
 // The whole program: start-up, the event loop, the end. Ignores its arguments and

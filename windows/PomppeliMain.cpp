@@ -68,10 +68,6 @@ QString RuudunNaapurit(int rivi, int sarake) {
 
 // The gap that the design leaves between "Pisteitä:" and the score.
 constexpr int kValiNumeroon = 6;
-// The countdown is drawn no smaller than this, in pixels, to make room for a long score; the
-// longest time left that an edited score file can bring, beside the largest score that the
-// file keeps, still fits in this size.
-constexpr int kPieninAika = 12;
 
 // The cell under a position in pixels of the board picture; none off the board.
 std::optional<QPoint> RuutuKohdassa(int X, int Y) {
@@ -80,10 +76,9 @@ std::optional<QPoint> RuutuKohdassa(int X, int Y) {
     return QPoint(X / lauta::RuudunKoko, Y / lauta::RuudunKoko);
 }
 
-// The countdown is told in tens and then through its last ten seconds: a screen reader that
-// spoke every second would talk over everything else the player needs to hear.
+// Whether the countdown is told to a screen reader when it shows `sekunteja`.
 bool AikaKerrotaan(std::int32_t sekunteja) {
-    return sekunteja <= 10 || sekunteja % 10 == 0;
+    return sekunteja <= kAjanIlmoitusLopussa || sekunteja % kAjanIlmoitusvali == 0;
 }
 
 QKeySequence Pikanappain(std::string_view nimi) {
@@ -244,8 +239,8 @@ void TfrmPomppeli::LuukutJo(TObject*) {
     f.HiiriAlhaalla = 0;
     f.PeliKaynnissa = 0;
     f.SarjaKaynnissa = 0;
-    f.SarjanAlkutaso = 15;
-    f.SarjanLisays = 15;
+    f.SarjanAlkutaso = kSarjanAlkutaso;
+    f.SarjanLisays = kSarjanLisays;
     f.AsetaAsetukset(asetukset::kAlussa);
     for (auto& nimi : f.ParhaatNimet)
         nimi = std::make_unique<score::NameBuffer>();

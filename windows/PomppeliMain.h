@@ -13,6 +13,22 @@
 #include <memory>
 #include <vector>
 
+// A series: its first board is made of kSarjanAlkutaso reverse taps, and each next one of
+// kSarjanLisays more.
+inline constexpr std::int32_t kSarjanAlkutaso = 15;
+inline constexpr std::int32_t kSarjanLisays = 15;
+
+// The countdown is told to a screen reader at each multiple of kAjanIlmoitusvali seconds and
+// at each of its last kAjanIlmoitusLopussa seconds: a screen reader that spoke every second
+// would talk over everything else the player needs to hear.
+inline constexpr std::int32_t kAjanIlmoitusvali = 10;
+inline constexpr std::int32_t kAjanIlmoitusLopussa = 10;
+
+// The countdown is drawn no smaller than this, in pixels, to make room for a long score; the
+// longest time left that an edited score file can bring, beside the largest score that the
+// file keeps, still fits in this size.
+inline constexpr int kPieninAika = 12;
+
 // The main window: the board, the score and the countdown, the six buttons, and every piece
 // of game state of the program. Its four settings of a single game, `AikarajaPaalla`,
 // `Aikaraja`, `AikarajanBonus` and `Taso`, are the fields of score::GameSettings, which it

@@ -14,7 +14,6 @@ TFormRef<TfrmNewscore> frmNewscore;
 
 namespace {
 
-const QString kNimiAluksi = QStringLiteral("[Nimi]");
 constexpr int kNimenPituus = 20; // what the edit box accepts; one more than a name holds
 
 } // namespace
@@ -35,7 +34,7 @@ void TfrmNewscore::BuildLayout() {
         new TLabel(this, {136, 136, 77, 32}, QStringLiteral("Tulos:"), captionFont, clWindowColour);
     lblSija =
         new TLabel(this, {296, 136, 58, 32}, QStringLiteral("Sija:"), captionFont, clWindowColour);
-    edNimi = new TEdit(this, {136, 88, 281, 32}, kNimiAluksi, kNimenPituus);
+    edNimi = new TEdit(this, {136, 88, 281, 32}, QString::fromLatin1(kNimiAluksi), kNimenPituus);
     edNimi->setFont(DesignFont(kSans, 19));
     // The score file keeps names in Windows-1252: what cannot be kept is not typed in.
     edNimi->SetCharFilter([](char32_t merkki) {
@@ -56,7 +55,7 @@ void TfrmNewscore::BuildLayout() {
 }
 
 void TfrmNewscore::Paivita(TObject*) {
-    frmNewscore->edNimi->setText(kNimiAluksi);
+    frmNewscore->edNimi->setText(QString::fromLatin1(kNimiAluksi));
     // Every showing starts like the first one: typing replaces the suggested name.
     frmNewscore->edNimi->selectAll();
     frmNewscore->edNimi->setFocus();

@@ -5,6 +5,9 @@
 #include "platform/Form.h"
 #include "platform/Image.h"
 
+// The name that the name window suggests; a result entered without typing keeps it.
+inline constexpr char kNimiAluksi[] = "[Nimi]";
+
 // Asks for the name of a series that made the top ten.
 class TfrmNewscore : public TForm {
 public:

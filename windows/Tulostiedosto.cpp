@@ -14,8 +14,6 @@ namespace tulostiedosto {
 
 namespace {
 
-constexpr char kFolderName[] = "hurjapomppeli";
-
 // An environment variable that names a folder, its bytes as they are: only an absolute path
 // counts. A relative one would name another folder in every working folder.
 std::string FolderFromEnvironment(const char* variable) {
@@ -44,7 +42,7 @@ std::string NativeDataFolder() {
         base = HomeFolder();
         if (base.empty())
             return {};
-        base += "/.local/share";
+        base += std::string("/") + kDefaultDataHome;
     }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();

@@ -12,8 +12,14 @@
 namespace tulostiedosto {
 
 // How long a save waits for the lock that another game holds: a save takes milliseconds, and
-// a lock held longer belongs to a game that hangs. Tests shorten it.
-inline int lockWaitMs = 5000;
+// a lock held longer belongs to a game that hangs.
+inline constexpr int kLockWaitMs = 5000;
+inline int lockWaitMs = kLockWaitMs; // tests shorten it
+
+// The game's own folder in the player's data folder.
+inline constexpr char kFolderName[] = "hurjapomppeli";
+// The data folder below the home folder where XDG_DATA_HOME names none.
+inline constexpr char kDefaultDataHome[] = ".local/share";
 
 // The player's data folder, $XDG_DATA_HOME/hurjapomppeli (by default
 // ~/.local/share/hurjapomppeli). A relative XDG_DATA_HOME or HOME is ignored, as the
