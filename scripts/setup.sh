@@ -14,7 +14,7 @@ PACKAGES=(
     libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n
     clang libclang-rt-dev
-    xvfb xauth dbus at-spi2-core python3-pyatspi
+    xvfb xauth x11-utils dbus at-spi2-core python3-pyatspi
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool libglib2.0-bin
     weston qt6-wayland
     desktop-file-utils appstream dpkg-dev file lintian man-db
