@@ -94,6 +94,14 @@ QStringList AccessibleEvents::NamesOf(int type, QAccessible::Role besides) const
     return names;
 }
 
+QProcessEnvironment ProgramEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":fast_unwind_on_malloc=0"));
+    return environment;
+}
+
 ScratchDirectory::ScratchDirectory()
     : previous_(QDir::currentPath()), previousHome_(qgetenv("HOME")),
       previousDataHome_(qgetenv("XDG_DATA_HOME")) {

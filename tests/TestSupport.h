@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -74,6 +75,11 @@ public:
 private:
     static void Record(QAccessibleEvent* event);
 };
+
+// The environment for the program when a test starts it: this one's, with AddressSanitizer
+// (when the program has it) recording whole stacks, so that what Qt leaves allocated at the
+// program's end carries the frames of Qt's own that tests/lsan.supp names.
+QProcessEnvironment ProgramEnvironment();
 
 // Runs the test in a fresh, empty working directory, with a home and a data folder of its
 // own in it (HOME and XDG_DATA_HOME), so that the score file of one test never reaches

@@ -27,7 +27,9 @@ export HOME="$scratch" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/c
 export XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-"$program" &
+# Under AddressSanitizer, whole stacks: they reach the frames of Qt's own that tests/lsan.supp
+# names for what Qt leaves allocated at the end.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0" "$program" &
 program_pid=$!
 
 window=""

@@ -157,18 +157,13 @@ TEST(Wayland, ProgramShowsItsWindowAndSavesOnSigtermWithNothingOnItsErrorOutput)
         old.write(edited.data(), static_cast<qint64>(edited.size()));
     }
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ProgramEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), weston.Socket());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("HOME"), scratch.file(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.file(QStringLiteral("data")));
-    // Under AddressSanitizer: what Qt's Wayland platform leaves allocated at exit is known by
-    // that library in its stack (tests/lsan.supp), which the fast unwinder does not reach.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                           QStringLiteral(":fast_unwind_on_malloc=0"));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(scratch.path());
