@@ -290,7 +290,7 @@ class Game:
         row, column = map(int, CELL.fullmatch(self.speech.lines()[index]).groups()[:2])
         self.cursor = (column - 1, row - 1)
         self.speech.wait_match(cell_line(self.tiles, *self.cursor), start)
-        self.speech.wait_line(description(self.tiles, *self.cursor) + ".", start)
+        self.wait_description(*self.cursor, start)
 
     def illegal_tap_nearby(self):
         x, y = min(((x, y) for x in range(SIZE) for y in range(SIZE)
@@ -332,7 +332,7 @@ class Game:
                                      lambda said: echo_of(key_name, said), start) + 1
         x, y = self.cursor
         self.speech.wait_match(cell_line(self.tiles, x, y), start)
-        self.speech.wait_line(description(self.tiles, x, y) + ".", start)
+        self.wait_description(x, y, start)
         said = self.speech.said(start)
         check(len(said) <= LINES_AFTER_CLOSING, f"closing says where the focus lands: {said}")
         cells = [line for line in said if line.startswith("Rivi ")]
