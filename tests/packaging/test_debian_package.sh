@@ -81,6 +81,8 @@ if [ "$lintian_status" != 0 ] || [ -n "$remarks" ]; then
     echo "FAIL: lintian reports on the packages" >&2
     exit 1
 fi
+echo "lintian's remarks, each of them allowed:"
+grep -E '^[EWIPXO]: ' "$scratch/lintian.log" || echo "(none)"
 
 (
     umask 077
