@@ -38,10 +38,6 @@ set(POMPPELI_GENERATED ${PROJECT_BINARY_DIR}/packaging)
 
 # ---- Files made from the project's version and release date
 
-execute_process(COMMAND date -u -R -d "${POMPPELI_RELEASE_DATE} 12:00 UTC"
-                OUTPUT_VARIABLE POMPPELI_RELEASE_DATE_RFC2822
-                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-
 # Configures a template as configure_file(... @ONLY) does. The lines between "#if NAME" and
 # "#endif", each marker on a line of its own, are kept only when the variable NAME is not
 # empty; the markers themselves are dropped.
@@ -75,7 +71,7 @@ endfunction()
 pomppeli_configure(${CMAKE_CURRENT_LIST_DIR}/${POMPPELI_APP_ID}.metainfo.xml.in
                    ${POMPPELI_GENERATED}/${POMPPELI_APP_ID}.metainfo.xml)
 
-# Debian wants manual pages and changelogs compressed, without a time stamp in the header so
+# Debian wants manual pages compressed, without a time stamp in the header so
 # that the package is the same at every build.
 function(pomppeli_configure_compressed template output)
     pomppeli_configure(${template} ${output})
@@ -85,8 +81,16 @@ pomppeli_configure_compressed(${CMAKE_CURRENT_LIST_DIR}/hurjapomppeli.6.in
                               ${POMPPELI_GENERATED}/hurjapomppeli.6)
 pomppeli_configure_compressed(${CMAKE_CURRENT_LIST_DIR}/hurjapomppeli.fi.6.in
                               ${POMPPELI_GENERATED}/fi/hurjapomppeli.6)
-pomppeli_configure_compressed(${CMAKE_CURRENT_LIST_DIR}/changelog.in
-                              ${POMPPELI_GENERATED}/changelog)
+
+# The CPack package's Debian changelog, made from NEWS whenever NEWS changes.
+add_custom_command(OUTPUT ${POMPPELI_GENERATED}/changelog ${POMPPELI_GENERATED}/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -DNEWS=${PROJECT_SOURCE_DIR}/NEWS -DPACKAGE=hurjapomppeli
+            -DMAINTAINER=${POMPPELI_PACKAGE_CONTACT} -DOUTPUT=${POMPPELI_GENERATED}/changelog
+            -P ${CMAKE_CURRENT_LIST_DIR}/DebianChangelog.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/NEWS ${CMAKE_CURRENT_LIST_DIR}/DebianChangelog.cmake
+    COMMENT "Writing the Debian changelog from NEWS"
+    VERBATIM)
+add_custom_target(pomppeli_changelog ALL DEPENDS ${POMPPELI_GENERATED}/changelog.gz)
 
 # ---- The program
 

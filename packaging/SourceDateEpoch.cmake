@@ -12,7 +12,12 @@ function(pomppeli_source_date_epoch result source_dir release_date)
     endif()
     find_program(POMPPELI_GIT git)
     if(POMPPELI_GIT AND EXISTS ${source_dir}/.git)
-        execute_process(COMMAND ${POMPPELI_GIT} -C ${source_dir} log -1 --format=%ct
+        # Trusted whoever owns it, as the build trusts its sources: otherwise git refuses a
+        # checkout of another user's (unless that builder's own configuration allows it), and
+        # that builder's package would take the release day's date instead of the commit's.
+        get_filename_component(checkout ${source_dir} REALPATH)
+        execute_process(COMMAND ${POMPPELI_GIT} -c safe.directory=${checkout} -C ${source_dir}
+                                log -1 --format=%ct
                         OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
                         RESULT_VARIABLE status ERROR_QUIET)
         if(status EQUAL 0 AND epoch MATCHES "^[0-9]+$")

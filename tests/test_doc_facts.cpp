@@ -34,7 +34,6 @@ constexpr char kTesting[] = "docs/testing.md";
 constexpr char kPage[] = "packaging/hurjapomppeli.6.in";
 constexpr char kSivu[] = "packaging/hurjapomppeli.fi.6.in";
 constexpr char kMetainfo[] = "packaging/fi.hurjapomppeli.HurjaPomppeli.metainfo.xml.in";
-constexpr char kChangelog[] = "packaging/changelog.in";
 
 // Where documents state a fact: in each of `documents`, each match of `pattern` states it in
 // each of its capture groups, in digits, as a number word or as text. A blank in a pattern
@@ -134,7 +133,7 @@ std::vector<Fact> Facts() {
         // Every name of a file that ends in ".scr", in a path or alone.
         {"the score file's name",
          scoreFile,
-         {{R"((\w+\.scr)\b)", {kPage, kSivu, kNews, kChangelog, kGuide, kTesting}}}},
+         {{R"((\w+\.scr)\b)", {kPage, kSivu, kNews, kGuide, kTesting}}}},
         // What follows ".scr" to the end of a name; a temporary file's name goes on with a
         // '-', which the pattern leaves to the next row.
         {"the lock file's suffix",
@@ -146,7 +145,7 @@ std::vector<Fact> Facts() {
         {"the game's folder in the data folder",
          tulostiedosto::kFolderName,
          {{R"((?:\$XDG_DATA_HOME|~/[\w.]+/[\w.]+)/([^/\s]+)/)",
-           {kPage, kSivu, kNews, kChangelog, kMetainfo}},
+           {kPage, kSivu, kNews, kMetainfo}},
           {R"(keeps its folder \.IR? (\S+))", {kPage}},
           {R"(pelin kansio \.IR? (\S+))", {kSivu}}}},
         // The two folders below the home folder, whatever they are named.

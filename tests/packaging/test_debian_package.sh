@@ -4,7 +4,8 @@
 # beside this script (plain dh, the copyright being packaging/copyright): dpkg-buildpackage
 # makes the source and the binary packages as a normal user, with every test of the build
 # passing, lintian has nothing to say of them, and the same build repeated in another folder,
-# with another umask, time zone and locale, gives the same bytes.
+# by another user (another_builder.sh), with another umask, time zone and locale, gives the
+# same bytes.
 #
 # usage: test_debian_package.sh SOURCE_DIR   (as a normal user: as root it is skipped)
 # DEB_BUILD_OPTIONS=parallel=N, say, is passed on to both builds.
@@ -12,6 +13,7 @@ set -euo pipefail
 
 source_dir=$(cd "$1" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/another_builder.sh"
 if [ "$(id -u)" = 0 ]; then
     echo "skipped: a distribution builds as a normal user (scripts/test-unprivileged.sh runs it)"
     exit 77
@@ -48,13 +50,14 @@ case "${DEB_BUILD_OPTIONS:-}" in
 *) export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$(nproc)" ;;
 esac
 
-build_in() { # FOLDER: unpacks, adds debian/ and builds there; the packages land in FOLDER
+build_in() { # FOLDER [PREFIX...]: unpacks, adds debian/ and builds there, the build's command
+    # after PREFIX; the packages land in FOLDER
     mkdir -p "$1"
     cp "$tarball" "$1/"
     tar -C "$1" -xzf "$tarball"
     cp -r "$here/debian" "$1/hurjapomppeli-$version/debian"
     cp "$source_dir/packaging/copyright" "$1/hurjapomppeli-$version/debian/copyright"
-    (cd "$1/hurjapomppeli-$version" && dpkg-buildpackage -us -uc >"$1/build.log" 2>&1) || {
+    (cd "$1/hurjapomppeli-$version" && "${@:2}" dpkg-buildpackage -us -uc >"$1/build.log" 2>&1) || {
         tail -n 80 "$1/build.log" >&2
         echo "FAIL: dpkg-buildpackage failed in $1 (log above)" >&2
         exit 1
@@ -81,12 +84,15 @@ if [ "$lintian_status" != 0 ] || [ -n "$remarks" ]; then
     echo "FAIL: lintian reports on the packages" >&2
     exit 1
 fi
+echo "lintian's remarks, each of them allowed:"
+grep -E '^[EWIPXO]: ' "$scratch/lintian.log" || echo "(none)"
 
 (
     umask 077
     export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8
     export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} nocheck"
-    build_in "$scratch/another/place/second"
+    another_builder "$scratch/another-home"
+    build_in "$scratch/another/place/second" "${ANOTHER_BUILDER[@]}"
 )
 
 status=0

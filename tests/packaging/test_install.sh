@@ -38,7 +38,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps readelf lintian man iconv; do
+for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-parsechangelog dpkg-shlibdeps readelf lintian man iconv; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 [ -n "$version" ] || { echo "no version in $source_dir/CMakeLists.txt" >&2; exit 1; }
@@ -228,6 +228,17 @@ check_documents() { # PREFIX: the package's copyright and changelog
     gzip -t "$doc/changelog.gz" || fail "$doc/changelog.gz is no gzip file"
     [ "$(gzip -dc "$doc/changelog.gz" | head -n 1)" = "$binary ($version) unstable; urgency=medium" ] ||
         fail "the changelog does not begin with version $version"
+    # Made from NEWS: an entry for each of its releases, the newest with its points word for
+    # word, in a form that dpkg reads.
+    gzip -dc "$doc/changelog.gz" >"$scratch/changelog"
+    [ "$(grep -c "^$binary (" "$scratch/changelog")" = "$(grep -c '^HurjaPomppeli ' "$source_dir/NEWS")" ] ||
+        fail "the changelog has not an entry for each release of NEWS"
+    local news_points changelog_points
+    news_points=$(awk '/^HurjaPomppeli / { releases++; next } releases == 1 && NF' "$source_dir/NEWS")
+    changelog_points=$(dpkg-parsechangelog -l "$scratch/changelog" -SChanges | sed '1,/^\.$/d') ||
+        fail "dpkg cannot read the changelog"
+    [ -n "$news_points" ] && [ "$news_points" = "$changelog_points" ] ||
+        fail "the changelog's newest entry does not say what NEWS says of $version"
     [ "$(head -n 1 "$doc/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
         fail "the copyright file is not in the machine-readable format"
     grep -q "^License: MIT$" "$doc/copyright" || fail "the copyright file gives no MIT licence"

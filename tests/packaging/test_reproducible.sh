@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The Debian package from CPack is the same, byte for byte, when it is built again: the game
 # is built twice with the settings of BUILD_DIR, in two other folders, one after the other,
-# the second with another umask, time zone and locale, and the two packages are compared.
+# the second by another user (another_builder.sh) with another umask, time zone and locale,
+# and the two packages are compared.
 # When they differ, the members and files that differ are named. The compiler runs without
 # ccache, whose CCACHE_BASEDIR would hand it paths relative to the folder it runs in, which
 # no prefix map reaches.
@@ -15,6 +16,7 @@ source_dir=$(cd "$2" && pwd)
 cmake=${3:-cmake}
 cpack=${4:-cpack}
 
+source "$(dirname "${BASH_SOURCE[0]}")/another_builder.sh"
 scratch=$(mktemp -d)
 trap 'chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
 
@@ -25,8 +27,11 @@ while IFS= read -r line; do
 done < <(grep -E '^(CMAKE_BUILD_TYPE|CMAKE_CXX_COMPILER|CMAKE_CXX_COMPILER_LAUNCHER|CMAKE_CXX_FLAGS(_[A-Z]+)?|CMAKE_EXE_LINKER_FLAGS(_[A-Z]+)?|POMPPELI_[A-Z_]+):' \
     "$build/CMakeCache.txt" | grep -v '^POMPPELI_TEST_')
 
+# The second build's commands run after this prefix (another_builder), the first's as they are.
+builder=()
+
 package() { # BUILD OUTPUT: the package of BUILD, built into OUTPUT
-    "$cpack" --config "$1/CPackConfig.cmake" -G DEB -B "$2" >"$2.log" 2>&1 || {
+    "${builder[@]}" "$cpack" --config "$1/CPackConfig.cmake" -G DEB -B "$2" >"$2.log" 2>&1 || {
         cat "$2.log" >&2
         exit 1
     }
@@ -35,9 +40,9 @@ package() { # BUILD OUTPUT: the package of BUILD, built into OUTPUT
 
 export CCACHE_DISABLE=1
 build_game() { # FOLDER: configures and builds the game alone there
-    "$cmake" -S "$source_dir" -B "$1" "${settings[@]}" -DBUILD_TESTING=OFF >"$1.configure.log" 2>&1 ||
+    "${builder[@]}" "$cmake" -S "$source_dir" -B "$1" "${settings[@]}" -DBUILD_TESTING=OFF >"$1.configure.log" 2>&1 ||
         { cat "$1.configure.log" >&2; exit 1; }
-    "$cmake" --build "$1" -j"$(nproc)" --target hurjapomppeli >"$1.build.log" 2>&1 ||
+    "${builder[@]}" "$cmake" --build "$1" -j"$(nproc)" --target hurjapomppeli >"$1.build.log" 2>&1 ||
         { tail -n 50 "$1.build.log" >&2; exit 1; }
 }
 
@@ -48,6 +53,8 @@ mkdir -p "$(dirname "$second_build")"
 second=$(
     umask 077
     export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8
+    another_builder "$scratch/another-home"
+    builder=("${ANOTHER_BUILDER[@]}")
     build_game "$second_build" >&2
     package "$second_build" "$scratch/second"
 )
