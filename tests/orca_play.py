@@ -231,11 +231,10 @@ class Game:
     def wait_description(self, x, y, start):
         """Orca says the cell's description: as it is, or as Orca may still keep it."""
         now = time.monotonic()
-        true = [description(self.tiles, x, y)]
-        kept = [said for ended, said in self.earlier.get((x, y), [])
-                if now - ended < DESCRIPTION_KEPT]
-        accepted = {said + "." for said in true + kept}
-        self.speech.wait_for(repr(true[0] + "."), lambda said: said in accepted, start)
+        true = description(self.tiles, x, y) + "."
+        accepted = {true} | {said + "." for ended, said in self.earlier.get((x, y), [])
+                             if now - ended < DESCRIPTION_KEPT}
+        self.speech.wait_for(repr(true), lambda said: said in accepted, start)
 
     def keep_descriptions(self, tiles):
         """Takes `tiles` as the board, keeping the descriptions that they change."""
