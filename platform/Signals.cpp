@@ -12,10 +12,12 @@ namespace {
 
 constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 
+// Made once and never closed: the handler may still write into it at any moment until the
+// process ends, and a closed end's number could by then belong to another file.
 int pipeEnds[2] = {-1, -1};
-struct sigaction earlier[kSignals.size()];
 
-// Runs inside the signal: only async-signal-safe calls, errno kept.
+// Runs inside the signal: only async-signal-safe calls, errno kept. A full pipe drops the
+// byte; the bytes already there make the call.
 extern "C" void WriteToPipe(int number) {
     const int savedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(number);
@@ -23,31 +25,40 @@ extern "C" void WriteToPipe(int number) {
     errno = savedErrno;
 }
 
-} // namespace
+bool OpenPipeOnce() {
+    return pipeEnds[0] >= 0 || ::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0;
+}
 
-TerminationSignals::TerminationSignals(std::function<void()> onSignal)
-    : onSignal_(std::move(onSignal)) {
-    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { Drain(); });
+void DiscardWaitingSignals() {
+    unsigned char buffer[64];
+    while (::read(pipeEnds[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+void TakeSignals() {
     struct sigaction action {};
     action.sa_handler = WriteToPipe;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &action, &earlier[i]);
+    for (int number : kSignals)
+        ::sigaction(number, &action, nullptr);
 }
 
-TerminationSignals::~TerminationSignals() {
-    if (!notifier_)
+} // namespace
+
+TerminationSignals::TerminationSignals(std::function<void()> onSignal)
+    : onSignal_(std::move(onSignal)) {
+    if (!OpenPipeOnce())
         return;
-    for (std::size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &earlier[i], nullptr);
+    DiscardWaitingSignals();
+    notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { Drain(); });
+    TakeSignals();
+}
+
+// The handlers stay: what the signals now write, nobody reads.
+TerminationSignals::~TerminationSignals() {
     delete notifier_;
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    pipeEnds[0] = pipeEnds[1] = -1;
 }
 
 // Several signals that came close together make one call.

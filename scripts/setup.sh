@@ -1,25 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what the build and the tests need on Debian 12 or 13, then configures and builds into
-# build/. Sourced by run.sh (which builds the game alone: POMPPELI_TARGETS=hurjapomppeli) and
-# test.sh (everything, with the project's own packaging and fuzzing tests); works from any
-# current directory.
+# Installs what is missing on Debian 12 or 13, then configures and builds into build/. Sourced
+# by run.sh, which builds the game alone (POMPPELI_TARGETS=hurjapomppeli) with what the game
+# needs, and by test.sh, which builds everything with what the tests need too (the screen
+# reader, the compositor, the packaging and fuzzing tools); works from any current directory.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
-PACKAGES=(
+# The game's build, and the fonts, Qt's Finnish texts and Wayland platform it runs with.
+GAME_PACKAGES=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+    fonts-liberation fonts-dejavu-core qt6-translations-l10n qt6-wayland
+)
+TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
-    fonts-liberation fonts-dejavu-core qt6-translations-l10n
     clang libclang-rt-dev
     xvfb xauth x11-utils dbus at-spi2-core python3-pyatspi
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool libglib2.0-bin
-    weston qt6-wayland
+    weston
     desktop-file-utils appstream dpkg-dev file lintian man-db
     debhelper fakeroot
 )
+
+PACKAGES=("${GAME_PACKAGES[@]}")
+if [ -z "${POMPPELI_TARGETS:-}" ]; then
+    PACKAGES+=("${TEST_PACKAGES[@]}")
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
@@ -33,10 +41,11 @@ if [ "${#missing[@]}" -gt 0 ]; then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPOMPPELI_TEST_PACKAGING=ON -DPOMPPELI_TEST_FUZZ=ON
 if [ -n "${POMPPELI_TARGETS:-}" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
     cmake --build "$BUILD" -j"$(nproc)" --target ${POMPPELI_TARGETS}
 else
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+        -DPOMPPELI_TEST_PACKAGING=ON -DPOMPPELI_TEST_FUZZ=ON
     cmake --build "$BUILD" -j"$(nproc)"
 fi

@@ -153,8 +153,12 @@ void ProcessEvents() {
 }
 
 bool ActivateWindow(QWidget* window) {
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED // for programs from Qt 6.5 on; a test means just this
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+    ProcessEvents();
+    return window->isActiveWindow();
 }
 
 TAccessibleParts TestParts(int rows, int columns, const QString* suffix) {

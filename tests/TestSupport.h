@@ -121,8 +121,10 @@ std::string SignalTestName(const testing::TestParamInfo<int>& info);
 // Lets the event loop run until nothing is pending.
 void ProcessEvents();
 
-// Activates a shown window as a click on it would, so that it takes the keyboard focus, and
-// waits until the platform reports it active. False when it never becomes active.
+// Makes a shown window the application's active one, as the window system's activation
+// would, so that it takes the keyboard focus; at once, without asking the window system,
+// which on an X server without a window manager activates a window when and if scheduling
+// lets it. False when the window could not be made active.
 bool ActivateWindow(QWidget* window);
 
 // The parts of a test's grid or list: part (r, c) named "r,c" followed by `*suffix` (read at

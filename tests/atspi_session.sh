@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs a command as a desktop with a screen reader would: on an X server of its own (Xvfb,
-# through xvfb-run), with a private D-Bus session bus and the accessibility bus that
+# through x_server.sh), with a private D-Bus session bus and the accessibility bus that
 # at-spi-bus-launcher starts on it, and Qt's accessibility turned on. Nothing of the player's
 # own session is reached, and every process started here is ended at the end. The buses' own
 # messages go to a log, so that the command's error output is its own.
@@ -10,7 +10,7 @@ set -euo pipefail
 
 if [ -z "${POMPPELI_ATSPI_SESSION:-}" ]; then
     export POMPPELI_ATSPI_SESSION=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+    exec "$(dirname "${BASH_SOURCE[0]}")/x_server.sh" 1280x1024 "$0" "$@"
 fi
 
 LAUNCHER=/usr/libexec/at-spi-bus-launcher

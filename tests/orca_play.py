@@ -30,9 +30,9 @@ LINES_AFTER_CLOSING = 6
 TIME_LIMIT = 12
 # Orca 48 keeps each description it has read in a cache that it empties every two seconds, and
 # a change of description does not empty it (and a new board's cell may take the place of the
-# old one in it): a cell read again within two seconds of a change of its neighbours, or of a
-# new board, may be described as it was.
-DESCRIPTION_KEPT = 2.5
+# old one in it): a cell read again after a change of its neighbours, or after a new board, may
+# be described as it was. Which description Orca still keeps depends on its clock, so a cell
+# may be described by any description it has had since Orca last described it truly.
 # A button's role, as Orca 43 says it ("push button") and as later versions do ("button").
 BUTTON = "(?:push )?button"
 # What Orca says last of a message box: its OK's tool tip, after "OK push button.".
@@ -184,7 +184,7 @@ class Game:
         self.cursor = None
         self.points = 0
         self.tap_start = 0
-        # A cell's earlier descriptions, each with the time it stopped being true.
+        # A cell's earlier descriptions that Orca may still keep.
         self.earlier = {}
 
     def find_board(self):
@@ -230,20 +230,21 @@ class Game:
 
     def wait_description(self, x, y, start):
         """Orca says the cell's description: as it is, or as Orca may still keep it."""
-        now = time.monotonic()
         true = description(self.tiles, x, y) + "."
-        accepted = {true} | {said + "." for ended, said in self.earlier.get((x, y), [])
-                             if now - ended < DESCRIPTION_KEPT}
-        self.speech.wait_for(repr(true), lambda said: said in accepted, start)
+        accepted = {true} | {said + "." for said in self.earlier.get((x, y), [])}
+        index = self.speech.wait_for(repr(true), lambda said: said in accepted, start)
+        said = self.speech.lines()[index]
+        # Read as it is, the cell's earlier descriptions have left Orca's cache; read as it was,
+        # that one is still there.
+        self.earlier[(x, y)] = [] if said == true else [said[:-1]]
 
     def keep_descriptions(self, tiles):
         """Takes `tiles` as the board, keeping the descriptions that they change."""
-        now = time.monotonic()
         for x in range(SIZE):
             for y in range(SIZE):
                 before = description(self.tiles, x, y) if self.tiles else None
                 if before and before != description(tiles, x, y):
-                    self.earlier.setdefault((x, y), []).append((now, before))
+                    self.earlier.setdefault((x, y), []).append(before)
         self.tiles = tiles
 
     def lower_neighbours(self, x, y):

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs a command beside the Orca screen reader, as a blind player's desktop would: an X server
-# of its own reached only with its access cookie (xvfb-run), a window manager, a private D-Bus
+# of its own reached only with its access cookie (x_server.sh), a window manager, a private D-Bus
 # session bus with the accessibility bus on it and the desktop's accessibility keys set, and
 # speech-dispatcher speaking through espeak-ng to ALSA's null device. Orca runs with its
 # default settings; every line it speaks is written to $ORCA_SPEECH_LOG as it is spoken, and
@@ -12,7 +12,7 @@ set -euo pipefail
 
 if [ -z "${POMPPELI_ORCA_SESSION:-}" ]; then
     export POMPPELI_ORCA_SESSION=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+    exec "$(dirname "${BASH_SOURCE[0]}")/x_server.sh" 1280x1024 "$0" "$@"
 fi
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

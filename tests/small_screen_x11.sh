@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The built program on an X server whose screen is smaller than its main window's designed
 # place reaches (960 x 540; at its designed place the window would end below it): the window must open
-# wholly inside the screen. Runs on an X server of its own (Xvfb, through xvfb-run) with no
+# wholly inside the screen. Runs on an X server of its own (Xvfb, through x_server.sh) with no
 # window manager, so the window stands exactly where the program puts it, in a scratch home.
 #   tests/small_screen_x11.sh PROGRAM
 set -euo pipefail
@@ -10,7 +10,7 @@ set -euo pipefail
 readonly WIDTH=960 HEIGHT=540
 if [ -z "${POMPPELI_SMALL_SCREEN:-}" ]; then
     export POMPPELI_SMALL_SCREEN=1
-    exec xvfb-run -a -s "-screen 0 ${WIDTH}x${HEIGHT}x24 -nolisten tcp" "$0" "$@"
+    exec "$(dirname "${BASH_SOURCE[0]}")/x_server.sh" "${WIDTH}x${HEIGHT}" "$0" "$@"
 fi
 
 program=$1

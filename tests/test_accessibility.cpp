@@ -220,6 +220,26 @@ TEST(PlatformEvents, AListIsWalkedByItsKeys) {
     EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
 }
 
+// The tests make a window active themselves: an X server without a window manager activates
+// a window when and if scheduling lets it, and one that takes no focus from the window system
+// never. Each activation is in place at once and tells the window, as the window system's would.
+TEST(PlatformEvents, TestsActivateWindowsWithoutTheWindowSystem) {
+    TestForm form;
+    form.BuildLayout();
+    form.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    TestForm other;
+    other.BuildLayout();
+    form.Show();
+    other.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(ActivateWindow(&form));
+    EXPECT_EQ(QApplication::activeWindow(), &form);
+    ASSERT_TRUE(ActivateWindow(&other));
+    EXPECT_FALSE(form.isActiveWindow());
+    ASSERT_TRUE(ActivateWindow(&form));
+    EXPECT_TRUE(form.isActiveWindow());
+}
+
 // A message is told as a notification named by it, shown anew for each message, its new name
 // told before the showing (a reader that keeps names would otherwise speak the last message);
 // one for a window that is not active waits until the window is active again.

@@ -4,6 +4,7 @@
 // one, a data folder that cannot be made, a disk that fills up half-way through the save,
 // and the process killed during the save. In every case the file that was there before
 // stays whole, the player is told that the save failed, and the event loop still ends with 0.
+#include "ChildStatus.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 
@@ -35,6 +36,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+// A child that is to be killed in the middle of its save stops at the save's rename, after a
+// whole temporary file, says so through this pipe and waits there for the kill: the kill
+// lands in the middle by order, not by luck. Elsewhere the rename is the system's.
+static int holdAtRenameFd = -1;
+extern "C" int rename(const char* from, const char* to) {
+    if (holdAtRenameFd >= 0) {
+        const char reached = 1;
+        (void)!::write(holdAtRenameFd, &reached, 1);
+        for (;;)
+            ::pause();
+    }
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -349,10 +364,11 @@ INSTANTIATE_TEST_SUITE_P(
 // Runs the program's close in a child process, which ends with the event loop's exit code.
 // The child runs at the lowest priority, so that a parent on the same processor that waits
 // for a step of the save gets to act right after that step.
-pid_t CloseInChild() {
+pid_t CloseInChild(int holdAtRename = -1) {
     const pid_t child = ::fork();
     if (child != 0)
         return child;
+    holdAtRenameFd = holdAtRename;
     ::setpriority(PRIO_PROCESS, 0, 19);
     QTimer::singleShot(0, [] { frmPomppeli->close(); });
     ::_exit(TheApplication().exec());
@@ -383,10 +399,9 @@ protected:
         const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(elsewhere));
         const pid_t child = CloseInChild();
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const std::string ended = WaitForChild(child);
         qputenv("XDG_DATA_HOME", dataHome);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(ended, "exit 0");
         const std::string bytes =
             ReadFile(elsewhere + QStringLiteral("/hurjapomppeli/Pomppeli.scr"));
         QDir(elsewhere).removeRecursively();
@@ -450,9 +465,28 @@ TEST_F(KilledDuringTheSave, LeavesTheEarlierFileOrTheNewOneWhole) {
             killedMidSave += WIFSIGNALED(status) && leftBehind == 1 && onDisk == earlier_;
         }
     }
-    std::cout << "Killed in the middle of the save: " << killedMidSave << " of "
+    std::cout << "Killed in the middle of the save as it happened: " << killedMidSave << " of "
               << std::size(killPoints) * kRounds << std::endl;
-    EXPECT_GE(killedMidSave, 1) << "no kill came in the middle of a save";
+
+    // And once surely in the middle: held at the rename, with the temporary file whole.
+    {
+        SCOPED_TRACE("killed at the rename");
+        ASSERT_TRUE(WriteFile(scratch_.scoreFile(), earlier_));
+        int reachedPipe[2];
+        ASSERT_EQ(::pipe2(reachedPipe, O_CLOEXEC), 0);
+        const pid_t child = CloseInChild(reachedPipe[1]);
+        ::close(reachedPipe[1]);
+        char reached = 0;
+        const bool atRename = ::read(reachedPipe[0], &reached, 1) == 1;
+        ::close(reachedPipe[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(atRename) << "the save never reached its rename";
+        EXPECT_EQ(HowItEnded(status), "killed by signal " + std::to_string(SIGKILL));
+        EXPECT_EQ(ReadFile(scratch_.scoreFile()), earlier_);
+        EXPECT_EQ(RemoveTemporaryFiles(), 1) << "the killed save's temporary file";
+    }
 
     // The next start reads what the last kill left: a whole file, earlier or new.
     windows_.reset();
@@ -528,10 +562,6 @@ pid_t InChild(bool unprivileged, const std::function<int()>& body) {
     ::_exit(body());
 }
 
-bool EndedWithZero(pid_t child) {
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 score::NameBuffer Name(const std::string& text) {
     score::NameBuffer buffer{};
@@ -652,7 +682,7 @@ TEST_P(KilledAtEveryStep, LeavesTheOldOrTheNewFileWholeAndTheOtherGamesSaveGoesT
             << "the other game never came to the lock";
         ::kill(killed, SIGKILL);
         ::waitpid(killed, nullptr, 0);
-        EXPECT_TRUE(EndedWithZero(other)) << "the other game's save failed";
+        EXPECT_EQ(WaitForChild(other), "exit 0") << "the other game's save failed";
 
         const std::string onDisk = ReadFile(scratch_.scoreFile());
         EXPECT_TRUE(onDisk == expected[0] || onDisk == expected[1])
@@ -729,7 +759,7 @@ TEST(TwoGamesThroughLinks, SavingAtOnceKeepBothRows) {
         }));
     }
     for (const pid_t game : games)
-        EXPECT_TRUE(EndedWithZero(game)) << "a save failed";
+        EXPECT_EQ(WaitForChild(game), "exit 0") << "a save failed";
     score::ScoreTable onDisk;
     score::GameSettings onDiskSettings;
     score::ParseScoreFile(
@@ -792,9 +822,9 @@ TEST(AFailedFlush, AfterTheWriteInPlaceLeavesTheRowInTheFileOnce) {
             pending.clear();
         return tulostiedosto::Save(own, {pending, settings, settings}).ok ? 0 : 2;
     });
-    const bool saved = EndedWithZero(game);
+    const std::string ended = WaitForChild(game);
     ::chmod(folder.c_str(), 0755);
-    EXPECT_TRUE(saved);
+    EXPECT_EQ(ended, "exit 0") << "1: the failure not reported, 2: the next save failed";
     score::ScoreTable onDisk;
     score::GameSettings onDiskSettings;
     score::ParseScoreFile(ReadFile(scratch.scoreFile()), onDisk, onDiskSettings);

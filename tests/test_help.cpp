@@ -488,9 +488,7 @@ TEST_F(HelpWindow, ApuaOpensItAndWhenItIsOpenOnlyBringsItToTheFront) {
     const std::vector<bool> enabledBefore = ButtonsEnabled();
     OpenHelp();
     EXPECT_EQ(ButtonsEnabled(), enabledBefore) << "opening disables nothing";
-    frmPomppeli->activateWindow();
-    ProcessEvents();
-    ASSERT_EQ(QApplication::activeWindow(), frmPomppeli);
+    ASSERT_TRUE(ActivateWindow(frmPomppeli));
 
     int shows = 0;
     frmHelp->OnShow = [&shows](TObject*) { ++shows; };

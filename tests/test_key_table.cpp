@@ -117,8 +117,7 @@ TEST(KeyTable, EveryShortcutOfTheTableClicksItsTarget) {
     TfrmPomppeli& f = *frmPomppeli;
     f.Show();
     ProcessEvents();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(ActivateWindow(&f));
 
     using nappaimet::Kohde;
     std::vector<Kohde> clicked;

@@ -27,6 +27,8 @@
 #include <QWheelEvent>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -360,22 +362,29 @@ TEST(MessageBox, HasOneOkCentredOnTheScreenWhileTimersTickAndOtherWindowsTakeNoI
     EXPECT_EQ(clicks, 0) << "a window behind the box took a click";
 }
 
+// An interval of an hour: no tick comes while the test runs, however slowly, and the time to
+// the tick tells whether an interval was started afresh.
 TEST(Timer, EnablingAgainDoesNotRestartAndDisablingStopsAtOnce) {
-    TTimer timer(nullptr, 1000);
+    constexpr int kHour = 3600 * 1000;
+    TTimer timer(nullptr, kHour);
     int ticks = 0;
     timer.OnTimer = [&](TObject*) { ++ticks; };
     EXPECT_FALSE(timer.Enabled());
+    EXPECT_EQ(timer.RemainingTime(), -1);
     timer.SetEnabled(true);
-    EXPECT_GE(timer.RemainingTime(), 990) << "the first tick comes one interval later";
-    QTest::qWait(60);
+    EXPECT_GT(timer.RemainingTime(), kHour - 60 * 1000) << "the first tick comes one interval later";
+    // Until some of the interval has gone by.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer.RemainingTime() < kHour - 20; }));
+    const int gone = timer.RemainingTime();
     timer.SetEnabled(true);
-    EXPECT_LE(timer.RemainingTime(), 950) << "enabling again restarted the interval";
+    EXPECT_LE(timer.RemainingTime(), gone) << "enabling again restarted the interval";
     timer.SetEnabled(false);
     EXPECT_FALSE(timer.Enabled());
+    EXPECT_EQ(timer.RemainingTime(), -1);
     ProcessEvents();
     EXPECT_EQ(ticks, 0);
     timer.SetEnabled(true);
-    EXPECT_GE(timer.RemainingTime(), 990) << "enabling a disabled timer starts afresh";
+    EXPECT_GT(timer.RemainingTime(), gone) << "enabling a disabled timer starts afresh";
 }
 
 TEST(Label, KeepsItsDesignedSizeUntilItsTextOrFontChanges) {
@@ -900,14 +909,33 @@ TEST(Accessible, APaintBoxGivenItemsIsAList) {
 
 extern "C" void MarkSignal(int) {}
 
-TEST(TerminationSignals, TakeTheThreeSignalsAndGiveTheEarlierHandlersBack) {
-    constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// In a child process whose three signals have their default handlers (which end it), takes
+// them for a while, gives them up and then gets `number`, as a program on its way out would;
+// the child's exit code, -1 when the signal ended it.
+int ExitAfterSignalOnTheWayOut(int number) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (int each : kTerminationSignals)
+            ::signal(each, SIG_DFL);
+        { TerminationSignals taken([] {}); }
+        ::raise(number);
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(TerminationSignals, AreTakenEvenWhereIgnoredAndKeptUntilTheProcessEnds) {
     struct sigaction mine {};
     mine.sa_handler = MarkSignal;
     sigemptyset(&mine.sa_mask);
     struct sigaction original[3];
     for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(::sigaction(kSignals[i], &mine, &original[i]), 0);
+        ASSERT_EQ(::sigaction(kTerminationSignals[i], &mine, &original[i]), 0);
     // SIGINT is ignored before, as under nohup or in the background of a shell.
     struct sigaction ignored {};
     ignored.sa_handler = SIG_IGN;
@@ -916,23 +944,36 @@ TEST(TerminationSignals, TakeTheThreeSignalsAndGiveTheEarlierHandlersBack) {
     int calls = 0;
     {
         TerminationSignals taken([&calls] { ++calls; });
-        for (int number : kSignals) {
+        for (int number : kTerminationSignals) {
             struct sigaction now {};
             ::sigaction(number, nullptr, &now);
             EXPECT_NE(now.sa_handler, MarkSignal) << number;
             EXPECT_NE(now.sa_handler, SIG_IGN) << number;
         }
         ::raise(SIGTERM);
+        ::raise(SIGHUP);
         ProcessEvents();
-        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(calls, 1) << "signals close together make one call";
     }
-    for (int number : kSignals) {
-        struct sigaction now {};
-        ::sigaction(number, nullptr, &now);
-        EXPECT_EQ(now.sa_handler, number == SIGINT ? SIG_IGN : MarkSignal) << number;
+    // After the object, a signal is ignored and not kept for the next one.
+    ::raise(SIGTERM);
+    int laterCalls = 0;
+    {
+        TerminationSignals later([&laterCalls] { ++laterCalls; });
+        ProcessEvents();
+        EXPECT_EQ(laterCalls, 0);
+        ::raise(SIGINT);
+        ProcessEvents();
+        EXPECT_EQ(laterCalls, 1);
     }
+    EXPECT_EQ(calls, 1);
     for (int i = 0; i < 3; ++i)
-        ::sigaction(kSignals[i], &original[i], nullptr);
+        ::sigaction(kTerminationSignals[i], &original[i], nullptr);
+}
+
+TEST(TerminationSignals, ASignalOnTheWayOutDoesNotEndTheProgram) {
+    for (int number : kTerminationSignals)
+        EXPECT_EQ(ExitAfterSignalOnTheWayOut(number), 0) << number;
 }
 
 // ---- Boxes that do not wait for the player

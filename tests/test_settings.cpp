@@ -554,8 +554,7 @@ TEST_F(SettingsWindow, EnterDoesNothingUnlessOkHasTheFocusAndEscapeClosesAsOkDoe
                              static_cast<QWidget*>(f.btnOk)}) {
         SCOPED_TRACE(control->metaObject()->className());
         // Opened from the active main window, as the player opens it.
-        frmPomppeli->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frmPomppeli));
+        ASSERT_TRUE(ActivateWindow(frmPomppeli));
         OpenSettings();
         EXPECT_FALSE(frmPomppeli->btnCustomPeli->isEnabled());
         FocusOn(control);

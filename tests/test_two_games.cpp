@@ -213,8 +213,10 @@ TEST_P(SignalToTheProgram, EndsItWithZeroAfterTheSaveOfItsClose) {
 }
 
 // The save of the close that a signal began fails (the score file has turned into a folder),
-// so the program shows its failure message, and nobody is there to answer it. A further
-// signal ends the program at once; it does not wait for the message's own time limit.
+// so the program shows its failure message, and nobody is there to answer it. Further signals,
+// whenever they come (while the save runs, while the message is open, while the program
+// ends), end it with 0. That a signal closes the message at once, without its own time limit,
+// test_tulostiedosto holds in one process, where the order of the steps is the test's.
 TEST_P(SignalToTheProgram, WhoseSaveFailsIsEndedByTheNextSignal) {
     ScratchDirectory scratch;
     QProcess program;
@@ -226,8 +228,8 @@ TEST_P(SignalToTheProgram, WhoseSaveFailsIsEndedByTheNextSignal) {
     const auto pid = static_cast<pid_t>(program.processId());
     ::kill(pid, GetParam());
     // Signals that come close together count as one, so one is sent every fifth of a second
-    // until the program ends: well within the ten seconds the message waits by itself.
-    for (int sent = 1; sent < 25 && !program.waitForFinished(200); ++sent)
+    // until the program ends.
+    for (int sent = 1; sent < kTimeoutMs / 200 && !program.waitForFinished(200); ++sent)
         ::kill(pid, GetParam());
     ASSERT_EQ(program.state(), QProcess::NotRunning) << "the failure message waited for a player";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -31,10 +31,7 @@ protected:
         ProcessEvents();
     }
 
-    static void Activate(QWidget* window) {
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    }
+    static void Activate(QWidget* window) { EXPECT_TRUE(ActivateWindow(window)); }
 
     // A name window open for a score that enters the top ten at the top.
     static void OpenNameWindow() {
