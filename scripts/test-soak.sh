@@ -6,13 +6,15 @@
 # Not part of CI: a change to the tests is checked with it before it is called done. Builds
 # what is missing first, as scripts/test.sh does (as root it installs what is missing).
 #
-#   scripts/test-soak.sh [RUNS [SANITIZED]]      defaults: 20 and 3
+#   scripts/test-soak.sh [RUNS [SANITIZED [ctest arguments...]]]   defaults: 20 and 3
+#                                        e.g. scripts/test-soak.sh 50 0 -R 'test_accessibility'
 #
 # Exits with 0 when every run passed, 1 otherwise.
 set -euo pipefail
 
 runs=${1:-20}
 sanitized=${2:-3}
+shift $(($# < 2 ? $# : 2))
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 hogs=()
@@ -49,10 +51,10 @@ soak_once() {
 }
 
 for _ in $(seq "$runs"); do
-    soak_once build ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
+    soak_once build ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"
 done
 for _ in $(seq "$sanitized"); do
-    soak_once sanitizers bash "$ROOT/scripts/sanitize.sh"
+    soak_once sanitizers bash "$ROOT/scripts/sanitize.sh" "$@"
 done
 
 echo

@@ -465,7 +465,10 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         game = Game(os.path.abspath(sys.argv[1]), folder, speech)
         try:
-            speech.wait_for("the main window", lambda said: said.startswith(MAIN_TITLE), 0,
+            # The window, then the cell that has the focus in it; behind a loaded machine Orca
+            # may find both events in its queue and say the cell alone, within its window.
+            speech.wait_for("the main window",
+                            lambda said: said.startswith(MAIN_TITLE) or CELL.fullmatch(said), 0,
                             timeout=90)
             game.find_board()
             game.read_board()  # the board that Orca reads before the first game
