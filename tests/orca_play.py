@@ -439,10 +439,13 @@ def play_timed_game(game):
     key("F3")
     speech.wait_line(f"notification Yksittäinen peli alkoi. Aikaa {TIME_LIMIT} sekuntia. "
                      "Keskeytä peli: F3.", start)
-    for second in range(10, -1, -1):
-        speech.wait_line(f"notification Aikaa {second}.", start, timeout=WAIT + TIME_LIMIT)
-    told = [line for line in speech.said(start) if line.startswith("notification Aikaa")]
-    check(told == [f"notification Aikaa {s}." for s in range(10, -1, -1)],
+    speech.wait_line("notification Aikaa 0.", start, timeout=WAIT + TIME_LIMIT)
+    told = [int(m[1]) for m in map(re.compile(r"notification Aikaa (\d+)\.").fullmatch,
+                                   speech.said(start)) if m]
+    # Eleven times, at ten and through the last ten seconds. Orca reads a notification's name
+    # when it comes to its event: one that has fallen a second behind says the next second.
+    check(len(told) == 11 and all(said <= 10 - i for i, said in enumerate(told))
+          and told == sorted(told, reverse=True),
           f"the time told at ten and through the last ten: {told}")
     game.close_box("Hävisit, koska aika loppui.", re.escape(MAIN_TITLE) + r" frame\.?",
                    since=start)
