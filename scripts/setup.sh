@@ -15,7 +15,7 @@ GAME_PACKAGES=(
     fonts-liberation fonts-dejavu-core qt6-translations-l10n qt6-wayland
 )
 TEST_PACKAGES=(
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev libxcb1-dev
     clang libclang-rt-dev
     xvfb xauth x11-utils dbus at-spi2-core python3-pyatspi
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool libglib2.0-bin

@@ -11,9 +11,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWindow>
+#include <xcb/xcb.h>
 
 MessageBoxCloser::MessageBoxCloser() {
     timer_.setInterval(0);
@@ -153,12 +156,19 @@ void ProcessEvents() {
 }
 
 bool ActivateWindow(QWidget* window) {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED // for programs from Qt 6.5 on; a test means just this
-    QApplication::setActiveWindow(window);
-    QT_WARNING_POP
-    ProcessEvents();
-    return window->isActiveWindow();
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 && x11->connection()) {
+        // No window manager hands the focus round on the tests' X server: the test gives it
+        // as one would, at the server's own time, which the server never refuses as out of
+        // date, whatever the window asks of a window manager. The server handles requests
+        // in order, so the window's activation is on its way.
+        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_POINTER_ROOT,
+                            static_cast<xcb_window_t>(window->winId()), XCB_CURRENT_TIME);
+        xcb_flush(x11->connection());
+    } else {
+        window->activateWindow();
+    }
+    return QTest::qWaitForWindowActive(window, kWindowSystemAnswerMs);
 }
 
 TAccessibleParts TestParts(int rows, int columns, const QString* suffix) {

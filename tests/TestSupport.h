@@ -121,10 +121,13 @@ std::string SignalTestName(const testing::TestParamInfo<int>& info);
 // Lets the event loop run until nothing is pending.
 void ProcessEvents();
 
-// Makes a shown window the application's active one, as the window system's activation
-// would, so that it takes the keyboard focus; at once, without asking the window system,
-// which on an X server without a window manager activates a window when and if scheduling
-// lets it. False when the window could not be made active.
+// How long a test waits for the window system's answer: only a broken program waits so long.
+inline constexpr int kWindowSystemAnswerMs = 30000;
+
+// Activates a shown window, so that it takes the keyboard focus, and waits until the platform
+// reports it active. On an X server the test gives the window the focus itself, as a window
+// manager would, also a window that would not take it from one. False when it never becomes
+// active.
 bool ActivateWindow(QWidget* window);
 
 // The parts of a test's grid or list: part (r, c) named "r,c" followed by `*suffix` (read at

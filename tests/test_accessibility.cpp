@@ -220,9 +220,9 @@ TEST(PlatformEvents, AListIsWalkedByItsKeys) {
     EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
 }
 
-// The tests make a window active themselves: an X server without a window manager activates
-// a window when and if scheduling lets it, and one that takes no focus from the window system
-// never. Each activation is in place at once and tells the window, as the window system's would.
+// The tests make a window active themselves, as a window manager would, also one that takes
+// no focus from the window system (Qt does not ask for it); each activation stays until the
+// next one.
 TEST(PlatformEvents, TestsActivateWindowsWithoutTheWindowSystem) {
     TestForm form;
     form.BuildLayout();
