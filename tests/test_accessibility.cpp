@@ -290,6 +290,10 @@ protected:
         f->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
         ASSERT_TRUE(ActivateWindow(f));
+        // The other windows are prepared in idle time after the main window's first frame;
+        // done before the test, their building tells nothing in the middle of what it records.
+        ASSERT_TRUE(QTest::qWaitFor([] { return TheApplication().FormsPrepared(); },
+                                    kWindowSystemAnswerMs));
     }
 
     QAccessibleInterface* Board() const {
