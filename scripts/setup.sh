@@ -10,7 +10,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
 PACKAGES=(
-    build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+    build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev qt6-l10n-tools qt6-tools-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n
     clang libclang-rt-dev
