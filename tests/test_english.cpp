@@ -98,10 +98,11 @@ bool HasFinnishLetters(const QString& text) {
 
 // Words of the Finnish texts without those letters; none is an English word.
 const char* const kFinnishWords[] = {
-    "Uusi",   "sarja", "peli",   "Apua",  "Ulos",   "Parhaat", "Asetukset", "Aikaa",  "Pisteit",
-    "Nimi",   "Tulos", "Sija",   "Rivi",  "sarake", "Naapurit", "Reuna",   "Laiton", "Ruutu",
-    "Nuoli",  "tyhj",  "Kentt",  "alkoi", "Tehty",  "Tietoja", "Muotokuva", "Peliohjeet",
-    "Aikaraja", "Painalluksia", "Onnistuit", "Tuntematon",
+    "Uusi",      "sarja",      "peli",     "Apua",         "Ulos",      "Parhaat",
+    "Asetukset", "Aikaa",      "Pisteit",  "Nimi",         "Tulos",     "Sija",
+    "Rivi",      "sarake",     "Naapurit", "Reuna",        "Laiton",    "Ruutu",
+    "Nuoli",     "tyhj",       "Kentt",    "alkoi",        "Tehty",     "Tietoja",
+    "Muotokuva", "Peliohjeet", "Aikaraja", "Painalluksia", "Onnistuit", "Tuntematon",
 };
 
 bool HasFinnishWords(const QString& text) {
@@ -133,7 +134,8 @@ std::vector<Caption> CaptionsOf(QWidget* window) {
             // The box's indicator and its gap come before the text.
             QStyleOptionButton option;
             option.initFrom(box);
-            const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            const QRect text =
+                box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
             captions.push_back({w, box->text(), text.width()});
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             captions.push_back({w, button->text(), button->width() - 8});
@@ -251,17 +253,19 @@ TEST_F(English, EveryCaptionIsWholeInsideItsWindowAndClearOfTheOthers) {
     for (auto [label, bar] : {std::pair{frmAsetus->lblOtsake2, frmAsetus->scrlAika},
                               std::pair{frmAsetus->lblOtsake3, frmAsetus->scrlLisaaika},
                               std::pair{frmAsetus->lblOtsake1, frmAsetus->scrlTaso}})
-        EXPECT_FALSE(label->geometry().intersects(bar->geometry())) << label->Caption().toStdString();
+        EXPECT_FALSE(label->geometry().intersects(bar->geometry()))
+            << label->Caption().toStdString();
     EXPECT_FALSE(frmAsetus->cbAikaraja->geometry().intersects(frmAsetus->lblOtsake2->geometry()));
     // The countdown's heading stays right of the score.
     EXPECT_GE(f->lblOtsake2->x(), f->lblScore->x() + f->lblScore->width());
     // Grabs for a person to look at, where asked for.
     const QByteArray folder = qgetenv("POMPPELI_GRABS");
     if (!folder.isEmpty()) {
-        for (TForm* window : EveryWindow())
-            window->grab().save(QDir(QString::fromLocal8Bit(folder))
-                                    .filePath(QString::fromLatin1(window->metaObject()->className()) +
-                                              QStringLiteral(".png")));
+        const char* const names[] = {"main", "highscore", "newscore", "settings", "help"};
+        for (int i = 0; i < 5; ++i)
+            EveryWindow()[i]->grab().save(
+                QDir(QString::fromLocal8Bit(folder))
+                    .filePath(QString::fromLatin1(names[i]) + QStringLiteral(".png")));
     }
 }
 

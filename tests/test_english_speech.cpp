@@ -30,9 +30,7 @@ protected:
         ASSERT_TRUE(ActivateWindow(f));
     }
 
-    void Key(Qt::Key key) {
-        QTest::keyClick(QApplication::focusWidget(), key);
-    }
+    void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
     ScratchDirectory scratch;
     WindowSet windows;
@@ -52,10 +50,10 @@ TEST_F(EnglishSpeech, ASeriesItsTapsAndItsEndAreAnnouncedInEnglish) {
     f->Ruudut[2][1] = 2;
     f->Ruudut[1][2] = 1;
     for (auto [x, y] : {std::pair{7, 8}, {9, 8}, {8, 7}, {8, 9}})
-        f->Ruudut[x][y] = 1; // so that a tap is left and the board goes on
+        f->Ruudut[x][y] = 1;                  // so that a tap is left and the board goes on
     f->imLauta->setFocus(Qt::TabFocusReason); // shows the cursor at (0, 0)
     Key(Qt::Key_Up);                          // against the top edge
-    Key(Qt::Key_Right); // (1, 0): its left neighbour is empty
+    Key(Qt::Key_Right);                       // (1, 0): its left neighbour is empty
     Key(Qt::Key_Space);
     Key(Qt::Key_Down); // (1, 1)
     Key(Qt::Key_Space);

@@ -69,8 +69,8 @@ QStringList TsFiles() {
 // What a translation must carry over from its source as it stands: the arguments "%1" and the
 // names of keys ("Ctrl+N", "F1", "Esc"), each as many times.
 QStringList Placeholders(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(%\d+|\b(?:(?:Ctrl|Alt|Shift|Meta)\+)+\S+|\bF\d{1,2}\b|\bEsc\b)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(%\d+|\b(?:(?:Ctrl|Alt|Shift|Meta)\+)+\S+|\bF\d{1,2}\b|\bEsc\b)"));
     QStringList found;
     for (auto it = pattern.globalMatch(text); it.hasNext();)
         found << it.next().captured();
@@ -109,13 +109,15 @@ TEST(TranslationCheck, ADifferingPlaceholderIsCaught) {
         {"Apua (F1)", "Help (F2)"},
     };
     for (const auto& [source, translation] : differing)
-        EXPECT_NE(Placeholders(QString::fromUtf8(source)), Placeholders(QString::fromUtf8(translation)))
+        EXPECT_NE(Placeholders(QString::fromUtf8(source)),
+                  Placeholders(QString::fromUtf8(translation)))
             << source;
     EXPECT_EQ(Placeholders(QStringLiteral("%2 ja %1")), Placeholders(QStringLiteral("%1 and %2")));
 }
 
 TEST(Translations, AtLeastEnglishIsShipped) {
-    EXPECT_TRUE(TsFiles().contains(SourceDir() + QStringLiteral("/translations/hurjapomppeli_en.ts")));
+    EXPECT_TRUE(
+        TsFiles().contains(SourceDir() + QStringLiteral("/translations/hurjapomppeli_en.ts")));
 }
 
 // Each .ts file in translations/ is listed in the build, which puts it into the program.
@@ -148,10 +150,15 @@ TEST(Translations, EachHoldsEveryTextOfTheWindows) {
     ASSERT_TRUE(scratch.isValid());
     const QString fresh = scratch.filePath(QStringLiteral("fresh.ts"));
     QStringList arguments = {SourceDir() + QStringLiteral("/windows"),
-                             QStringLiteral("-extensions"), QStringLiteral("cpp,h"),
-                             QStringLiteral("-source-language"), QStringLiteral("fi"),
-                             QStringLiteral("-locations"), QStringLiteral("none"),
-                             QStringLiteral("-silent"), QStringLiteral("-ts"), fresh};
+                             QStringLiteral("-extensions"),
+                             QStringLiteral("cpp,h"),
+                             QStringLiteral("-source-language"),
+                             QStringLiteral("fi"),
+                             QStringLiteral("-locations"),
+                             QStringLiteral("none"),
+                             QStringLiteral("-silent"),
+                             QStringLiteral("-ts"),
+                             fresh};
     QProcess lupdate;
     lupdate.start(QStringLiteral(POMPPELI_LUPDATE), arguments);
     ASSERT_TRUE(lupdate.waitForFinished(120000));
@@ -192,7 +199,8 @@ TEST(Language, ThePlainLocaleIsTheFirstSetOfLcAllLcMessagesAndLang) {
         qputenv("LC_ALL", c.lcAll);
         qputenv("LC_MESSAGES", c.lcMessages);
         qputenv("LANG", c.lang);
-        EXPECT_EQ(PlainMessagesLocale(), c.plain) << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
+        EXPECT_EQ(PlainMessagesLocale(), c.plain)
+            << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
     }
     qputenv("LC_ALL", saved[0]);
     qputenv("LC_MESSAGES", saved[1]);
@@ -206,14 +214,10 @@ TEST(Language, TheFirstAskedLanguageOnOfferIsChosen) {
     };
     const QStringList offered = {QStringLiteral("en"), QStringLiteral("fi")};
     const Case cases[] = {
-        {{"en-US", "en"}, "en"},
-        {{"en-GB"}, "en"},
-        {{"EN_gb.UTF-8"}, "en"},
-        {{"fi-FI", "fi"}, "fi"},
-        {{"de-DE", "de"}, "fi"},
-        {{"de", "en"}, "en"},
-        {{"sv-FI", "fi", "en"}, "fi"},
-        {{}, "fi"},
+        {{"en-US", "en"}, "en"},       {{"en-GB"}, "en"},
+        {{"EN_gb.UTF-8"}, "en"},       {{"fi-FI", "fi"}, "fi"},
+        {{"de-DE", "de"}, "fi"},       {{"de", "en"}, "en"},
+        {{"sv-FI", "fi", "en"}, "fi"}, {{}, "fi"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseLanguage(c.asked, offered, QStringLiteral("fi")),
@@ -252,9 +256,10 @@ TEST(Language, TheGameFollowsTheDesktopAndFallsBackToFinnish) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
             environment.remove(QString::fromLatin1(name));
-        const std::pair<const char*, const char*> set[] = {
-            {"LANGUAGE", c.language}, {"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages},
-            {"LANG", c.lang}};
+        const std::pair<const char*, const char*> set[] = {{"LANGUAGE", c.language},
+                                                           {"LC_ALL", c.lcAll},
+                                                           {"LC_MESSAGES", c.lcMessages},
+                                                           {"LANG", c.lang}};
         for (const auto& [name, value] : set) {
             if (*value)
                 environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));

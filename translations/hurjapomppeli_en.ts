@@ -66,7 +66,7 @@ moves are left.
 
 New series - starts a series of games. Clear 
 a board and you move on to a harder one. 
-A good series makes the high scores.
+The best series make the high scores.
 
 Single game - starts a single game. Set its 
 difficulty and an optional time limit with 

@@ -33,8 +33,7 @@ void OtaPalkista(TScrollBar* palkki, TLabel* arvo, std::int32_t& kentta) {
 
 void TfrmAsetus::BuildLayout() {
     SetDesignBounds(206, 111, 359, 339);
-    SetDesign(tr("Yksittäisen pelin asetukset"), clWindowColour,
-              DesignFont(kSerif, 19));
+    SetDesign(tr("Yksittäisen pelin asetukset"), clWindowColour, DesignFont(kSerif, 19));
 
     // Each panel is a filled rectangle under a lowered frame of the same bounds; the frame
     // covers the rectangle's black edge.
@@ -44,12 +43,11 @@ void TfrmAsetus::BuildLayout() {
     Bevel1 = new TBevel(this, {16, 16, 321, 153});
 
     const QFont headingFont = font();
-    lblOtsake1 = new TLabel(this, {24, 192, 166, 21}, tr("Painalluksia ratkaisuun"),
-                            headingFont, clPanelColour);
-    lblOtsake2 = new TLabel(this, {24, 56, 92, 21}, tr("Aikaa alussa"), headingFont,
+    lblOtsake1 = new TLabel(this, {24, 192, 166, 21}, tr("Painalluksia ratkaisuun"), headingFont,
                             clPanelColour);
-    lblOtsake3 = new TLabel(this, {24, 112, 125, 21}, tr("Lisäaikaa/näpäys"),
-                            headingFont, clPanelColour);
+    lblOtsake2 = new TLabel(this, {24, 56, 92, 21}, tr("Aikaa alussa"), headingFont, clPanelColour);
+    lblOtsake3 =
+        new TLabel(this, {24, 112, 125, 21}, tr("Lisäaikaa/näpäys"), headingFont, clPanelColour);
 
     const QFont valueFont = DesignFont(kSerif, 27, true);
     const QString zero = QStringLiteral("0");

@@ -13,24 +13,24 @@ namespace {
 
 // The lines are broken by hand to the width of the text box, and a translation breaks its own
 // likewise; the trailing blanks belong to the text.
-const char* const kOhjeteksti = QT_TRANSLATE_NOOP("TfrmHelp",
-    "Pelin ideana on tyhjentää lauta numeroista. \n"
-    "Kun napautat hiirellä ruutua, jokainen \n"
-    "ympäröivä ruutu (ei vinosti) vähenee yhdellä. \n"
-    "Et voi napauttaa ruutua, jonka ympäristössä \n"
-    "on jo tyhjä ruutu. Peli loppuu, jos saat \n"
-    "tyhjennettyä laudan tai laillisia siirtoja ei ole \n"
-    "enää jäljellä. \n"
-    "\n"
-    "Uusi pelisarja -  aloittaa sarjan pelejä. Jos \n"
-    "ratkaiset kentän pääset, vaikeampaan.\n"
-    "Highscore lista.\n"
-    "\n"
-    "Yksittäinen peli - aloittaa yksittäisen pelin. \n"
-    "Pelin vaikeutta voit ja\n"
-    "mahdollisia aikarajoituksia voit säätää \n"
-    "\"Asetukset\" -napilla.\n"
-    "\n");
+const char* const kOhjeteksti =
+    QT_TRANSLATE_NOOP("TfrmHelp", "Pelin ideana on tyhjentää lauta numeroista. \n"
+                                  "Kun napautat hiirellä ruutua, jokainen \n"
+                                  "ympäröivä ruutu (ei vinosti) vähenee yhdellä. \n"
+                                  "Et voi napauttaa ruutua, jonka ympäristössä \n"
+                                  "on jo tyhjä ruutu. Peli loppuu, jos saat \n"
+                                  "tyhjennettyä laudan tai laillisia siirtoja ei ole \n"
+                                  "enää jäljellä. \n"
+                                  "\n"
+                                  "Uusi pelisarja -  aloittaa sarjan pelejä. Jos \n"
+                                  "ratkaiset kentän pääset, vaikeampaan.\n"
+                                  "Highscore lista.\n"
+                                  "\n"
+                                  "Yksittäinen peli - aloittaa yksittäisen pelin. \n"
+                                  "Pelin vaikeutta voit ja\n"
+                                  "mahdollisia aikarajoituksia voit säätää \n"
+                                  "\"Asetukset\" -napilla.\n"
+                                  "\n");
 
 // The illustrations are 3 x 3 grids of 30-pixel tiles with 2-pixel gaps.
 constexpr int kPitch = 32;

@@ -36,10 +36,11 @@ const char* const kKeskeytaSarja = QT_TRANSLATE_NOOP("TfrmPomppeli", "Keskeytä 
 const char* const kYksittainenPeli = QT_TRANSLATE_NOOP("TfrmPomppeli", "Yksittäinen peli");
 const char* const kKeskeytaPeli = QT_TRANSLATE_NOOP("TfrmPomppeli", "Keskeytä peli");
 const char* const kOnnistuit = QT_TRANSLATE_NOOP("TfrmPomppeli", "Onnistuit.");
-const char* const kEiSiirtoja = QT_TRANSLATE_NOOP("TfrmPomppeli", "Ei laillisia siirtoja jäljellä.");
+const char* const kEiSiirtoja =
+    QT_TRANSLATE_NOOP("TfrmPomppeli", "Ei laillisia siirtoja jäljellä.");
 const char* const kAikaLoppui = QT_TRANSLATE_NOOP("TfrmPomppeli", "Hävisit, koska aika loppui.");
-const char* const kEiTallennu = QT_TRANSLATE_NOOP(
-    "TfrmPomppeli", "Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
+const char* const kEiTallennu =
+    QT_TRANSLATE_NOOP("TfrmPomppeli", "Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
 
 QString RuutuTekstina(int arvo) {
     return arvo == 0 ? TfrmPomppeli::tr("tyhjä") : QString::number(arvo);
@@ -147,11 +148,9 @@ void TfrmPomppeli::BuildLayout() {
     // Text this large is as sharp unhinted, and then the font system need not analyse the
     // whole face for its hinting before the first frame.
     labelFont.setHintingPreference(QFont::PreferNoHinting);
-    lblOtsake1 =
-        new TLabel(this, {16, 16, 114, 42}, tr("Pisteitä:"), labelFont, clPanelColour);
+    lblOtsake1 = new TLabel(this, {16, 16, 114, 42}, tr("Pisteitä:"), labelFont, clPanelColour);
     lblScore = new TLabel(this, {136, 16, 73, 42}, QStringLiteral("0"), labelFont, clPanelColour);
-    lblOtsake2 =
-        new TLabel(this, {208, 16, 93, 42}, tr("Aikaa:"), labelFont, clPanelColour);
+    lblOtsake2 = new TLabel(this, {208, 16, 93, 42}, tr("Aikaa:"), labelFont, clPanelColour);
     lblAika = new TLabel(this, {304, 16, 73, 42}, QStringLiteral("0"), labelFont, clPanelColour);
     // The headings never change; sized to their text in the font found here, none is cut off.
     // A number moves right where its heading has grown into it, to the gap that the design

@@ -28,12 +28,9 @@ void TfrmNewscore::BuildLayout() {
     Image1 = new TImage(this, {8, 56}, LoadPicture(QStringLiteral("portrait")));
     Image1->setAccessibleName(tr("Muotokuva"));
     const QFont captionFont = DesignFont(kSerif, 29, true);
-    lblNimi =
-        new TLabel(this, {136, 56, 71, 32}, tr("Nimi:"), captionFont, clWindowColour);
-    lblScore =
-        new TLabel(this, {136, 136, 77, 32}, tr("Tulos:"), captionFont, clWindowColour);
-    lblSija =
-        new TLabel(this, {296, 136, 58, 32}, tr("Sija:"), captionFont, clWindowColour);
+    lblNimi = new TLabel(this, {136, 56, 71, 32}, tr("Nimi:"), captionFont, clWindowColour);
+    lblScore = new TLabel(this, {136, 136, 77, 32}, tr("Tulos:"), captionFont, clWindowColour);
+    lblSija = new TLabel(this, {296, 136, 58, 32}, tr("Sija:"), captionFont, clWindowColour);
     edNimi = new TEdit(this, {136, 88, 281, 32}, tr(kNimiAluksi), kNimenPituus);
     edNimi->setFont(DesignFont(kSans, 19));
     // The score file keeps names in Windows-1252: what cannot be kept is not typed in.
@@ -66,8 +63,7 @@ void TfrmNewscore::NaytaTulos() {
     lblScore->SetCaption(tr("Tulos: %1").arg(frmPomppeli->EnnatysPisteet));
     lblSija->SetCaption(tr("Sija: %1").arg(frmPomppeli->Sija));
     // Read after the name box as the focus comes to it: what the name is entered for.
-    edNimi->setAccessibleDescription(
-        tr("%1, %2").arg(lblScore->Caption(), lblSija->Caption()));
+    edNimi->setAccessibleDescription(tr("%1, %2").arg(lblScore->Caption(), lblSija->Caption()));
 }
 
 void TfrmNewscore::btnOkClick(TObject*) {
