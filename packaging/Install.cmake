@@ -21,6 +21,12 @@ set(POMPPELI_HOMEPAGE_URL ""
     CACHE STRING "The game's home page, for the package, the metainfo and the manual pages")
 set(POMPPELI_SCREENSHOT_URL ""
     CACHE STRING "Where packaging/screenshots/main-window.png is served, for the metainfo")
+set(POMPPELI_SCREENSHOT_EN_URL ""
+    CACHE STRING "Where packaging/screenshots/main-window-en.png is served, for the metainfo")
+# The English screenshot stands beside the default one, in its list.
+if(POMPPELI_SCREENSHOT_EN_URL AND NOT POMPPELI_SCREENSHOT_URL)
+    message(FATAL_ERROR "POMPPELI_SCREENSHOT_EN_URL needs POMPPELI_SCREENSHOT_URL")
+endif()
 set(POMPPELI_PACKAGE_CONTACT "HurjaPomppeli <hurjapomppeli@hurjapomppeli.fi>"
     CACHE STRING "Maintainer of the Debian package: name and e-mail address")
 

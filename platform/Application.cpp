@@ -138,13 +138,18 @@ void TApplication::SetUnknownFailureText(const QString& text) {
 }
 
 bool TApplication::LoadQtTranslation(const QString& name) {
-    if (std::find(translations_.begin(), translations_.end(), name) != translations_.end())
+    return LoadTranslation(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+bool TApplication::LoadTranslation(const QString& name, const QString& folder) {
+    const QString path = folder + QLatin1Char('/') + name;
+    if (std::find(translations_.begin(), translations_.end(), path) != translations_.end())
         return true;
     auto translator = std::make_unique<QTranslator>(this);
-    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!translator->load(name, folder))
         return false;
     installTranslator(translator.release());
-    translations_.push_back(name);
+    translations_.push_back(path);
     return true;
 }
 

@@ -63,6 +63,9 @@ public:
     // whatever the locale: the texts that Qt's widgets show themselves, in their menus and
     // buttons. Once per name; false where the file cannot be loaded.
     bool LoadQtTranslation(const QString& name);
+    // Installs the translation `name` from `folder` (a resource folder such as ":/i18n" too):
+    // the program's own texts. Once per name and folder; false where it cannot be loaded.
+    bool LoadTranslation(const QString& name, const QString& folder);
 
     bool notify(QObject* receiver, QEvent* event) override;
 

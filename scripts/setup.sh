@@ -9,9 +9,10 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
-# The game's build, and the fonts, Qt's Finnish texts and Wayland platform it runs with.
+# The game's build (with its translations), and the fonts, Qt's own translations and Wayland
+# platform it runs with.
 GAME_PACKAGES=(
-    build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+    build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev qt6-l10n-tools qt6-tools-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n qt6-wayland
 )
 TEST_PACKAGES=(

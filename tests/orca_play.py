@@ -5,7 +5,10 @@ Run inside tests/orca_session.sh, which starts Orca and names its speech log. Ke
 game through xdotool, as a player's keyboard would send them; what Orca speaks is read from
 the log, each expected line waited for (never a fixed pause). The board's tiles are read
 through AT-SPI only to know which taps clear it; everything checked is what Orca spoke.
-    orca_play.py PROGRAM"""
+    orca_play.py [--english] PROGRAM
+
+With --english the game is started on a desktop in English (LANG=en_US.UTF-8) and Orca must
+speak its English texts; otherwise in the C locale, where it speaks Finnish."""
 
 import os
 import re
@@ -38,7 +41,47 @@ BUTTON = "(?:push )?button"
 # What Orca says last of a message box: its OK's tool tip, after "OK push button.".
 BOX_OK_TOOL_TIP = "OK (Esc)"
 LIST_POINTS = 36
-CELL = re.compile(rf"Rivi (\d+), sarake (\d+): (\d+|tyhjä) {BUTTON}\.")
+# The game's texts that Orca speaks, in each language the test plays in; the messages with
+# their placeholders as the game fills them.
+TEXTS = {
+    "fi": {
+        "locale": "C.UTF-8",
+        "row": "Rivi", "column": "sarake", "empty": "tyhjä", "neighbours": "Naapurit",
+        "left": "vasemmalla", "above": "ylhäällä", "right": "oikealla", "below": "alhaalla",
+        "score": "Pisteitä {}", "illegal": "Laiton siirto.", "edge": "Reuna.",
+        "series started": "Pelisarja alkoi. Kenttä 1, pisteitä 0. Keskeytä sarja: F2.",
+        "cleared": "Onnistuit.", "board": "Kenttä {}, pisteitä {}.",
+        "series over": "Pelisarja päättyi, pisteitä {}.",
+        "result": r"Tulos: {}, Sija: (\d+)\.?",
+        "help": "Peliohjeet dialog",
+        "rules": ("Pelin ideana on tyhjentää lauta numeroista. ",
+                  "Kun napautat hiirellä ruutua, jokainen ",
+                  "ympäröivä ruutu (ei vinosti) vähenee yhdellä. "),
+        "time limit": "Aikaraja check box", "starting time": "Aikaa alussa",
+        "game started": "Yksittäinen peli alkoi. Aikaa {} sekuntia. Keskeytä peli: F3.",
+        "time": "Aikaa {}.", "time up": "Hävisit, koska aika loppui.",
+    },
+    "en": {
+        "locale": "en_US.UTF-8",
+        "row": "Row", "column": "column", "empty": "empty", "neighbours": "Neighbors",
+        "left": "left", "above": "above", "right": "right", "below": "below",
+        "score": "Score {}", "illegal": "Illegal move.", "edge": "Edge.",
+        "series started": "Series started. Board 1, score 0. End series: F2.",
+        "cleared": "You cleared the board!", "board": "Board {}, score {}.",
+        "series over": "Series over, score {}.",
+        "result": r"Score: {}, Rank: (\d+)\.?",
+        "help": "How to play dialog",
+        "rules": ("The aim of the game is to clear the board of ",
+                  "numbers. When you click a tile, each tile ",
+                  "next to it (not diagonally) goes down by one. "),
+        "time limit": "Time limit check box", "starting time": "Starting time",
+        "game started": "Single game started. {} seconds on the clock. End game: F3.",
+        "time": "Time {}.", "time up": "Time is up. You lost.",
+    },
+}
+ENGLISH = "--english" in sys.argv[1:-1]
+T = TEXTS["en" if ENGLISH else "fi"]
+CELL = re.compile(rf"{T['row']} (\d+), {T['column']} (\d+): (\d+|{T['empty']}) {BUTTON}\.")
 
 
 class Failure(Exception):
@@ -114,11 +157,11 @@ def key(name):
 
 
 def tile_text(value):
-    return "tyhjä" if value == 0 else str(value)
+    return T["empty"] if value == 0 else str(value)
 
 
 def cell_name(tiles, x, y):
-    return f"Rivi {y + 1}, sarake {x + 1}: {tile_text(tiles[x][y])}"
+    return f"{T['row']} {y + 1}, {T['column']} {x + 1}: {tile_text(tiles[x][y])}"
 
 
 def cell_line(tiles, x, y):
@@ -127,14 +170,14 @@ def cell_line(tiles, x, y):
 
 
 def neighbours(x, y):
-    for nx, ny, where in ((x - 1, y, "vasemmalla"), (x, y - 1, "ylhäällä"),
-                          (x + 1, y, "oikealla"), (x, y + 1, "alhaalla")):
+    for nx, ny, where in ((x - 1, y, T["left"]), (x, y - 1, T["above"]),
+                          (x + 1, y, T["right"]), (x, y + 1, T["below"])):
         if 0 <= nx < SIZE and 0 <= ny < SIZE:
             yield nx, ny, where
 
 
 def description(tiles, x, y):
-    return "Naapurit: " + ", ".join(f"{where} {tile_text(tiles[nx][ny])}"
+    return T["neighbours"] + ": " + ", ".join(f"{where} {tile_text(tiles[nx][ny])}"
                                     for nx, ny, where in neighbours(x, y))
 
 
@@ -177,8 +220,12 @@ class Game:
     def __init__(self, program, folder, speech):
         self.speech = speech
         self.stderr = open(os.path.join(folder, "stderr.txt"), "w+")
+        # The desktop's language: only the game's, so that Orca speaks as it always does.
+        environment = {name: value for name, value in os.environ.items()
+                       if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+        environment["LANG"] = T["locale"]
         self.process = subprocess.Popen([program], cwd=folder, stdout=subprocess.DEVNULL,
-                                        stderr=self.stderr)
+                                        stderr=self.stderr, env=environment)
         self.board = None
         self.tiles = None
         self.cursor = None
@@ -207,7 +254,7 @@ class Game:
         for y in range(SIZE):
             for x in range(SIZE):
                 name = table.getAccessibleAt(y, x).name
-                tiles[x][y] = 0 if name.endswith("tyhjä") else int(name.rsplit(" ", 1)[1])
+                tiles[x][y] = 0 if name.endswith(T["empty"]) else int(name.rsplit(" ", 1)[1])
         self.keep_descriptions(tiles)
 
     def arrow(self, name):
@@ -218,7 +265,8 @@ class Game:
         start = self.speech.mark()
         key(name)
         if (nx, ny) == (x, y):
-            self.speech.wait_line(f"notification Reuna. {cell_name(self.tiles, x, y)}.", start)
+            self.speech.wait_line(f"notification {T['edge']} {cell_name(self.tiles, x, y)}.",
+                                  start)
             said = self.speech.said(start)
             check(len(said) == 1, f"an arrow against the edge says the edge once: {said}")
             return
@@ -272,10 +320,10 @@ class Game:
         if was_legal:
             self.lower_neighbours(x, y)
             self.points += 1
-            line = (f"notification Pisteitä {self.points}. "
+            line = (f"notification {T['score'].format(self.points)}. "
                     f"{description(self.tiles, x, y)}.")
         else:
-            line = f"notification Laiton siirto. {description(self.tiles, x, y)}."
+            line = f"notification {T['illegal']} {description(self.tiles, x, y)}."
         self.speech.wait_line(line, start)
         said = spoken(self.speech.said(start), "space")
         # A tap that clears the board opens a box, which close_box checks.
@@ -335,7 +383,7 @@ class Game:
         self.wait_description(x, y, start)
         said = self.speech.said(start)
         check(len(said) <= LINES_AFTER_CLOSING, f"closing says where the focus lands: {said}")
-        cells = [line for line in said if line.startswith("Rivi ")]
+        cells = [line for line in said if line.startswith(T["row"] + " ")]
         check(len(cells) == 1, f"one cell, not the row: {said}")
 
     def finish(self):
@@ -351,8 +399,7 @@ def play_series(game):
     speech = game.speech
     start = speech.mark()
     key("F2")
-    speech.wait_line("notification Pelisarja alkoi. Kenttä 1, pisteitä 0. Keskeytä sarja: F2.",
-                     start)
+    speech.wait_line("notification " + T["series started"], start)
     game.read_board()
     game.first_arrow()
     game.illegal_tap_nearby()
@@ -360,7 +407,7 @@ def play_series(game):
     game.arrow("Up")  # against the edge
     game.play_board()
     # The next board: the box closes, and the board is told as it comes.
-    game.close_box("Onnistuit.", re.escape(f"notification Kenttä 2, pisteitä {game.points}."),
+    game.close_box(T["cleared"], re.escape("notification " + T["board"].format(2, game.points)),
                    since=game.tap_start)
     check(sum(map(sum, game.tiles)) > 0, "a new board")
     # Enough of it for the list's last place, 35 points in a new list.
@@ -369,12 +416,12 @@ def play_series(game):
     # F2 ends the series; the score enters the list and the name window says score and rank.
     start = speech.mark()
     key("F2")
-    speech.wait_line(f"notification Pelisarja päättyi, pisteitä {game.points}.", start)
+    speech.wait_line("notification " + T["series over"].format(game.points), start)
+    result = T["result"].format(game.points)
     index = speech.wait_for("the score and the rank",
-                            lambda said: re.fullmatch(rf"Tulos: {game.points}, Sija: \d+\.?",
-                                                      said), start)
+                            lambda said: re.fullmatch(result, said), start)
     # The window shows the place counted from 0, as it always has; the list counts from 1.
-    rank = int(re.search(r"Sija: (\d+)", speech.lines()[index])[1]) + 1
+    rank = int(re.fullmatch(result, speech.lines()[index])[1]) + 1
     subprocess.run(["xdotool", "type", "Sokea"], check=True)
     start = speech.mark()
     key("Return")
@@ -401,12 +448,11 @@ def read_rules(game):
     speech = game.speech
     start = speech.mark()
     key("F1")
-    speech.wait_for("the help window", lambda said: said.startswith("Peliohjeet dialog"), start)
+    speech.wait_for("the help window", lambda said: said.startswith(T["help"]), start)
     start = speech.mark()
     key("Tab")
-    speech.wait_line("Pelin ideana on tyhjentää lauta numeroista. ", start)
-    for line in ("Kun napautat hiirellä ruutua, jokainen ",
-                 "ympäröivä ruutu (ei vinosti) vähenee yhdellä. "):
+    speech.wait_line(T["rules"][0], start)
+    for line in T["rules"][1:]:
         start = speech.mark()
         key("Down")
         speech.wait_line(line, start)
@@ -421,13 +467,13 @@ def play_timed_game(game):
     # The settings by keys: the time limit on, its time down to TIME_LIMIT seconds.
     start = speech.mark()
     key("F4")
-    speech.wait_for("the check box", lambda said: said.startswith("Aikaraja check box"), start)
+    speech.wait_for("the check box", lambda said: said.startswith(T["time limit"]), start)
     start = speech.mark()
     key("space")
     speech.wait_for("the box checked", lambda said: said == "checked", start)
     start = speech.mark()
     key("Tab")
-    speech.wait_for("the bar", lambda said: said.startswith("Aikaa alussa"), start)
+    speech.wait_for("the bar", lambda said: said.startswith(T["starting time"]), start)
     key("Home")
     for _ in range(TIME_LIMIT):
         key("Right")
@@ -437,17 +483,16 @@ def play_timed_game(game):
 
     start = speech.mark()
     key("F3")
-    speech.wait_line(f"notification Yksittäinen peli alkoi. Aikaa {TIME_LIMIT} sekuntia. "
-                     "Keskeytä peli: F3.", start)
-    speech.wait_line("notification Aikaa 0.", start, timeout=WAIT + TIME_LIMIT)
-    told = [int(m[1]) for m in map(re.compile(r"notification Aikaa (\d+)\.").fullmatch,
-                                   speech.said(start)) if m]
+    speech.wait_line("notification " + T["game started"].format(TIME_LIMIT), start)
+    time_told = re.compile("notification " + re.escape(T["time"]).replace(r"\{\}", r"(\d+)"))
+    speech.wait_line(f"notification {T['time'].format(0)}", start, timeout=WAIT + TIME_LIMIT)
+    told = [int(m[1]) for m in map(time_told.fullmatch, speech.said(start)) if m]
     # Eleven times, at ten and through the last ten seconds. Orca reads a notification's name
     # when it comes to its event: one that has fallen a second behind says the next second.
     check(len(told) == 11 and all(said <= 10 - i for i, said in enumerate(told))
           and told == sorted(told, reverse=True),
           f"the time told at ten and through the last ten: {told}")
-    game.close_box("Hävisit, koska aika loppui.", re.escape(MAIN_TITLE) + r" frame\.?",
+    game.close_box(T["time up"], re.escape(MAIN_TITLE) + r" frame\.?",
                    since=start)
 
 
@@ -460,13 +505,13 @@ def wait_for_file(path, what, timeout):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: orca_play.py PROGRAM")
+    if len(sys.argv) != 2 + ENGLISH:
+        sys.exit("usage: orca_play.py [--english] PROGRAM")
     speech = Speech(os.environ["ORCA_SPEECH_LOG"])
     # As on a player's desktop, the screen reader is running when the game starts.
     wait_for_file(os.environ["ORCA_LISTENING"], "Orca to start handling events", timeout=90)
     with tempfile.TemporaryDirectory() as folder:
-        game = Game(os.path.abspath(sys.argv[1]), folder, speech)
+        game = Game(os.path.abspath(sys.argv[-1]), folder, speech)
         try:
             # The window, then the cell that has the focus in it; behind a loaded machine Orca
             # may find both events in its queue and say the cell alone, within its window.

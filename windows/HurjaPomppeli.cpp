@@ -5,6 +5,7 @@
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Language.h"
 #include "platform/Signals.h"
 #include "windows/frmScores.h"
 #include "windows/Pictures.h"
@@ -15,12 +16,39 @@
 #include "windows/Tyyli.h"
 
 #include <QGuiApplication>
+#include <QLocale>
+
+namespace {
+
+// Where the build puts the translations of the game's texts, "hurjapomppeli_en.qm" and so on.
+const QString kKaannokset = QStringLiteral(":/i18n");
+const QString kKaannostenNimi = QStringLiteral("hurjapomppeli");
+
+} // namespace
+
+QString PelinKieli() {
+    if (PlainMessagesLocale())
+        return QString::fromLatin1(kLahdekieli);
+    QStringList tarjolla = TranslatedLanguages(kKaannokset, kKaannostenNimi);
+    tarjolla << QString::fromLatin1(kLahdekieli);
+    return ChooseLanguage(QLocale::system().uiLanguages(), tarjolla,
+                          QString::fromLatin1(kLahdekieli));
+}
+
+// The game's texts and Qt's own (the name box's menu, the boxes' buttons) in one language.
+// The game's are written in Finnish and Qt's in English, so neither needs a translation then.
+void AsetaKieli(TApplication& application, const QString& kieli) {
+    if (kieli != QLatin1String(kLahdekieli))
+        application.LoadTranslation(kKaannostenNimi + QLatin1Char('_') + kieli, kKaannokset);
+    if (kieli != QLatin1String("en"))
+        application.LoadQtTranslation(QStringLiteral("qtbase_") + kieli);
+}
 
 void LuoIkkunat(TApplication& application) {
+    AsetaKieli(application, PelinKieli());
     application.SetTitle(QString::fromUtf8(kOhjelmanNimi));
-    TApplication::SetUnknownFailureText(QStringLiteral("Tuntematon virhe"));
-    // The whole program speaks Finnish, Qt's own menus and buttons too, whatever the locale.
-    application.LoadQtTranslation(QStringLiteral("qtbase_fi"));
+    TApplication::SetUnknownFailureText(
+        QCoreApplication::translate("HurjaPomppeli", "Tuntematon virhe"));
     SetMessageFont(DesignFont(kSans, 16));
     // Both must be set before the first native window exists: the platform reads them then.
     QCoreApplication::setApplicationName(QString::fromLatin1(kWindowClass));

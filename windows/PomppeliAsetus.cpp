@@ -33,8 +33,7 @@ void OtaPalkista(TScrollBar* palkki, TLabel* arvo, std::int32_t& kentta) {
 
 void TfrmAsetus::BuildLayout() {
     SetDesignBounds(206, 111, 359, 339);
-    SetDesign(QStringLiteral("Yksittäisen pelin asetukset"), clWindowColour,
-              DesignFont(kSerif, 19));
+    SetDesign(tr("Yksittäisen pelin asetukset"), clWindowColour, DesignFont(kSerif, 19));
 
     // Each panel is a filled rectangle under a lowered frame of the same bounds; the frame
     // covers the rectangle's black edge.
@@ -44,12 +43,11 @@ void TfrmAsetus::BuildLayout() {
     Bevel1 = new TBevel(this, {16, 16, 321, 153});
 
     const QFont headingFont = font();
-    lblOtsake1 = new TLabel(this, {24, 192, 166, 21}, QStringLiteral("Painalluksia ratkaisuun"),
-                            headingFont, clPanelColour);
-    lblOtsake2 = new TLabel(this, {24, 56, 92, 21}, QStringLiteral("Aikaa alussa"), headingFont,
+    lblOtsake1 = new TLabel(this, {24, 192, 166, 21}, tr("Painalluksia ratkaisuun"), headingFont,
                             clPanelColour);
-    lblOtsake3 = new TLabel(this, {24, 112, 125, 21}, QStringLiteral("Lisäaikaa/näpäys"),
-                            headingFont, clPanelColour);
+    lblOtsake2 = new TLabel(this, {24, 56, 92, 21}, tr("Aikaa alussa"), headingFont, clPanelColour);
+    lblOtsake3 =
+        new TLabel(this, {24, 112, 125, 21}, tr("Lisäaikaa/näpäys"), headingFont, clPanelColour);
 
     const QFont valueFont = DesignFont(kSerif, 27, true);
     const QString zero = QStringLiteral("0");
@@ -60,15 +58,18 @@ void TfrmAsetus::BuildLayout() {
     for (TLabel* label : {lblOtsake1, lblOtsake2, lblOtsake3, lblAika, lblTaso, lblLisaaika})
         label->AutoSize();
 
-    cbAikaraja = new TCheckBox(this, {24, 24, 97, 17}, QStringLiteral("Aikaraja"), clPanelColour);
+    cbAikaraja = new TCheckBox(this, {24, 24, 97, 17}, tr("Aikaraja"), clPanelColour);
     // The designed height cuts the descender of the "j" in a found font: the box grows to the
     // font's height, as much up as down, so that its caption stays where it was designed.
     const int kasvu = std::max(0, cbAikaraja->fontMetrics().height() - cbAikaraja->height());
     cbAikaraja->setGeometry(cbAikaraja->geometry().adjusted(0, -kasvu / 2, 0, kasvu - kasvu / 2));
+    // A caption longer than the designed width (in another language) widens the box to the right.
+    const int leveys = std::max(cbAikaraja->width(), cbAikaraja->sizeHint().width());
+    cbAikaraja->resize(leveys, cbAikaraja->height());
     scrlAika = Palkki(this, {72, 88, 257, 16}, asetukset::kAikaraja);
     scrlTaso = Palkki(this, {72, 224, 257, 16}, asetukset::kTaso);
     scrlLisaaika = Palkki(this, {72, 144, 257, 16}, asetukset::kAikarajanBonus);
-    btnOk = new TButton(this, {104, 264, 153, 33}, QStringLiteral("OK"));
+    btnOk = new TButton(this, {104, 264, 153, 33}, tr("OK"));
     SetTabOrder({cbAikaraja, scrlAika, scrlTaso, scrlLisaaika, btnOk});
     SetCancelButton(btnOk);
     // A screen reader names each bar by the heading above it.

@@ -11,28 +11,26 @@ TFormRef<TfrmHelp> frmHelp;
 
 namespace {
 
-// The lines are broken by hand to the width of the text box; the trailing blanks belong to
-// the text.
-const char* const kOhjeteksti[] = {
-    "Pelin ideana on tyhjentää lauta numeroista. ",
-    "Kun napautat hiirellä ruutua, jokainen ",
-    "ympäröivä ruutu (ei vinosti) vähenee yhdellä. ",
-    "Et voi napauttaa ruutua, jonka ympäristössä ",
-    "on jo tyhjä ruutu. Peli loppuu, jos saat ",
-    "tyhjennettyä laudan tai laillisia siirtoja ei ole ",
-    "enää jäljellä. ",
-    "",
-    "Uusi pelisarja -  aloittaa sarjan pelejä. Jos ",
-    "ratkaiset kentän pääset, vaikeampaan.",
-    "Highscore lista.",
-    "",
-    "Yksittäinen peli - aloittaa yksittäisen pelin. ",
-    "Pelin vaikeutta voit ja",
-    "mahdollisia aikarajoituksia voit säätää ",
-    "\"Asetukset\" -napilla.",
-    "",
-    "",
-};
+// The lines are broken by hand to the width of the text box, and a translation breaks its own
+// likewise; the trailing blanks belong to the text.
+const char* const kOhjeteksti =
+    QT_TRANSLATE_NOOP("TfrmHelp", "Pelin ideana on tyhjentää lauta numeroista. \n"
+                                  "Kun napautat hiirellä ruutua, jokainen \n"
+                                  "ympäröivä ruutu (ei vinosti) vähenee yhdellä. \n"
+                                  "Et voi napauttaa ruutua, jonka ympäristössä \n"
+                                  "on jo tyhjä ruutu. Peli loppuu, jos saat \n"
+                                  "tyhjennettyä laudan tai laillisia siirtoja ei ole \n"
+                                  "enää jäljellä. \n"
+                                  "\n"
+                                  "Uusi pelisarja -  aloittaa sarjan pelejä. Jos \n"
+                                  "ratkaiset kentän pääset, vaikeampaan.\n"
+                                  "Highscore lista.\n"
+                                  "\n"
+                                  "Yksittäinen peli - aloittaa yksittäisen pelin. \n"
+                                  "Pelin vaikeutta voit ja\n"
+                                  "mahdollisia aikarajoituksia voit säätää \n"
+                                  "\"Asetukset\" -napilla.\n"
+                                  "\n");
 
 // The illustrations are 3 x 3 grids of 30-pixel tiles with 2-pixel gaps.
 constexpr int kPitch = 32;
@@ -85,12 +83,12 @@ const Cell kCells[] = {
 // What a screen reader says of a picture of the illustrations.
 QString PictureText(const QString& name) {
     if (name == QLatin1String("help-arrow"))
-        return QStringLiteral("Nuoli");
+        return TfrmHelp::tr("Nuoli");
     if (name == QLatin1String("help-click"))
-        return QStringLiteral("Napautettava ruutu, 1");
+        return TfrmHelp::tr("Napautettava ruutu, 1");
     if (name == QLatin1String("tile-0"))
-        return QStringLiteral("Tyhjä ruutu");
-    return QStringLiteral("Ruutu, ") + name.mid(name.indexOf(QLatin1Char('-')) + 1);
+        return TfrmHelp::tr("Tyhjä ruutu");
+    return TfrmHelp::tr("Ruutu, %1").arg(name.mid(name.indexOf(QLatin1Char('-')) + 1));
 }
 
 TImage* PictureAt(QWidget* parent, int left, int top, const char* name) {
@@ -113,9 +111,9 @@ TLabel* RedCaption(QWidget* parent, const QRect& bounds, const QString& caption,
 
 void TfrmHelp::BuildLayout() {
     SetDesignBounds(146, 191, 594, 369);
-    SetDesign(QStringLiteral("Peliohjeet"), clWindowColour, DesignFont(kSans, 16));
+    SetDesign(tr("Peliohjeet"), clWindowColour, DesignFont(kSans, 16));
 
-    btnOk = new TButton(this, {216, 296, 137, 33}, QStringLiteral("OK"));
+    btnOk = new TButton(this, {216, 296, 137, 33}, tr("OK"));
     SetCancelButton(btnOk);
     BuildText();
     BuildPictures();
@@ -133,9 +131,7 @@ void TfrmHelp::BuildLayout() {
 }
 
 void TfrmHelp::BuildText() {
-    QStringList lines;
-    for (const char* line : kOhjeteksti)
-        lines << QString::fromUtf8(line);
+    const QStringList lines = tr(kOhjeteksti).split(QLatin1Char('\n'));
     Memo1 = new TMemo(this, {16, 16, 281, 265}, lines);
     Memo1->setFont(DesignFont(kSans, 13));
     // Read line by line with a screen reader: the box takes the focus by Tab (never by the
@@ -158,10 +154,10 @@ void TfrmHelp::BuildPictures() {
 
 void TfrmHelp::BuildCaptions() {
     const QFont clickFont = DesignFont(kSans, 19, true);
-    Label1 = RedCaption(this, {328, 120, 62, 24}, QStringLiteral("*Click*"), clickFont);
-    Label2 = RedCaption(this, {328, 256, 62, 24}, QStringLiteral("*Click*"), clickFont);
+    Label1 = RedCaption(this, {328, 120, 62, 24}, tr("*Click*"), clickFont);
+    Label2 = RedCaption(this, {328, 256, 62, 24}, tr("*Click*"), clickFont);
     lblX = RedCaption(this, {488, 152, 61, 97}, QStringLiteral("X"), DesignFont(kSerif, 85));
-    Label3 = new TLabel(this, {456, 256, 128, 20}, QStringLiteral("Laiton siirto (tyhjä)"),
+    Label3 = new TLabel(this, {456, 256, 128, 20}, tr("Laiton siirto (tyhjä)"),
                         DesignFont(kSans, 16), clWindowColour);
     // The designed sizes fit the designed faces; these labels fit their text in any face.
     for (TLabel* label : {Label1, Label2, lblX, Label3})
@@ -169,7 +165,7 @@ void TfrmHelp::BuildCaptions() {
     // Wider in a found face, the caption under the X moves left to keep off the window's edge.
     constexpr int kReunaan = 8;
     Label3->move(std::min(Label3->x(), width() - kReunaan - Label3->width()), Label3->y());
-    lblX->setAccessibleName(QStringLiteral("Laiton siirto"));
+    lblX->setAccessibleName(tr("Laiton siirto"));
 }
 
 void TfrmHelp::btnOkClick(TObject*) {

@@ -5,9 +5,14 @@
 #include "platform/Form.h"
 #include "platform/Image.h"
 
+#include <QCoreApplication>
+
 // The rules of the game, in words and in two pictures: a legal tap and what it does, and an
 // illegal one. Nothing in it changes; its only behaviour is closing.
 class TfrmHelp : public TForm {
+    // The texts of the window, translated in its own context.
+    Q_DECLARE_TR_FUNCTIONS(TfrmHelp)
+
 public:
     void BuildLayout() override;
 

@@ -30,23 +30,25 @@ TFormRef<TfrmPomppeli> frmPomppeli;
 
 namespace {
 
-const QString kUusiPelisarja = QStringLiteral("Uusi pelisarja");
-const QString kKeskeytaSarja = QStringLiteral("Keskeytä sarja");
-const QString kYksittainenPeli = QStringLiteral("Yksittäinen peli");
-const QString kKeskeytaPeli = QStringLiteral("Keskeytä peli");
-const QString kOnnistuit = QStringLiteral("Onnistuit.");
-const QString kEiSiirtoja = QStringLiteral("Ei laillisia siirtoja jäljellä.");
-const QString kAikaLoppui = QStringLiteral("Hävisit, koska aika loppui.");
-const QString kEiTallennu =
-    QStringLiteral("Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
+// Translated where they are shown (TfrmPomppeli::tr), in the language chosen at start-up.
+const char* const kUusiPelisarja = QT_TRANSLATE_NOOP("TfrmPomppeli", "Uusi pelisarja");
+const char* const kKeskeytaSarja = QT_TRANSLATE_NOOP("TfrmPomppeli", "Keskeytä sarja");
+const char* const kYksittainenPeli = QT_TRANSLATE_NOOP("TfrmPomppeli", "Yksittäinen peli");
+const char* const kKeskeytaPeli = QT_TRANSLATE_NOOP("TfrmPomppeli", "Keskeytä peli");
+const char* const kOnnistuit = QT_TRANSLATE_NOOP("TfrmPomppeli", "Onnistuit.");
+const char* const kEiSiirtoja =
+    QT_TRANSLATE_NOOP("TfrmPomppeli", "Ei laillisia siirtoja jäljellä.");
+const char* const kAikaLoppui = QT_TRANSLATE_NOOP("TfrmPomppeli", "Hävisit, koska aika loppui.");
+const char* const kEiTallennu =
+    QT_TRANSLATE_NOOP("TfrmPomppeli", "Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
 
 QString RuutuTekstina(int arvo) {
-    return arvo == 0 ? QStringLiteral("tyhjä") : QString::number(arvo);
+    return arvo == 0 ? TfrmPomppeli::tr("tyhjä") : QString::number(arvo);
 }
 
 // What a screen reader says of a cell of the board: where it is and its tile.
 QString RuudunNimi(int rivi, int sarake) {
-    return QStringLiteral("Rivi %1, sarake %2: %3")
+    return TfrmPomppeli::tr("Rivi %1, sarake %2: %3")
         .arg(rivi + 1)
         .arg(sarake + 1)
         .arg(RuutuTekstina(frmPomppeli->Ruudut[sarake][rivi]));
@@ -57,13 +59,13 @@ QString RuudunNimi(int rivi, int sarake) {
 QString RuudunNaapurit(int rivi, int sarake) {
     QStringList naapurit;
     lauta::NaapuritJarjestyksessa(sarake, rivi, [&naapurit, rivi, sarake](int x, int y) {
-        const QString suunta = x < sarake   ? QStringLiteral("vasemmalla")
-                               : y < rivi   ? QStringLiteral("ylhäällä")
-                               : x > sarake ? QStringLiteral("oikealla")
-                                            : QStringLiteral("alhaalla");
-        naapurit << suunta + QLatin1Char(' ') + RuutuTekstina(frmPomppeli->Ruudut[x][y]);
+        const QString suunta = x < sarake   ? TfrmPomppeli::tr("vasemmalla %1")
+                               : y < rivi   ? TfrmPomppeli::tr("ylhäällä %1")
+                               : x > sarake ? TfrmPomppeli::tr("oikealla %1")
+                                            : TfrmPomppeli::tr("alhaalla %1");
+        naapurit << suunta.arg(RuutuTekstina(frmPomppeli->Ruudut[x][y]));
     });
-    return QStringLiteral("Naapurit: ") + naapurit.join(QStringLiteral(", "));
+    return TfrmPomppeli::tr("Naapurit: %1").arg(naapurit.join(QStringLiteral(", ")));
 }
 
 // The gap that the design leaves between "Pisteitä:" and the score.
@@ -89,34 +91,41 @@ QKeySequence Pikanappain(nappaimet::Kohde kohde) {
     return Pikanappain(nappaimet::NappainKohteelle(kohde));
 }
 
+// What a screen reader is told of the key that ends what has just begun: the button's caption
+// and the key.
+QString LopetusNappain(const char* nappi, nappaimet::Kohde kohde) {
+    return TfrmPomppeli::tr("%1: %2.").arg(TfrmPomppeli::tr(nappi), KeyText(Pikanappain(kohde)));
+}
+
 // What a screen reader says as a board comes: the series' first one also tells that a series
 // began and how to end it, since the button that ends it is then out of the player's hearing.
 QString KenttaAlkoi(const TfrmPomppeli& f) {
     const std::int64_t kentta =
         f.SarjanLisays > 0 ? (std::int64_t{f.SarjanTaso} - f.SarjanAlkutaso) / f.SarjanLisays + 1
                            : 1;
-    const QString kerrottava = QStringLiteral("Kenttä %1, pisteitä %2.").arg(kentta).arg(f.Pisteet);
+    const QString kerrottava =
+        TfrmPomppeli::tr("Kenttä %1, pisteitä %2.").arg(kentta).arg(f.Pisteet);
     if (kentta > 1)
         return kerrottava;
-    return QStringLiteral("Pelisarja alkoi. ") + kerrottava + QLatin1Char(' ') + kKeskeytaSarja +
-           QStringLiteral(": ") + KeyText(Pikanappain(nappaimet::Kohde::Sarja)) + QLatin1Char('.');
+    return TfrmPomppeli::tr("Pelisarja alkoi. %1 %2")
+        .arg(kerrottava, LopetusNappain(kKeskeytaSarja, nappaimet::Kohde::Sarja));
 }
 
 QString PeliAlkoi(const TfrmPomppeli& f) {
-    QString kerrottava = QStringLiteral("Yksittäinen peli alkoi.");
+    QString kerrottava = TfrmPomppeli::tr("Yksittäinen peli alkoi.");
     if (f.AikarajaPaalla != 0)
-        kerrottava += QStringLiteral(" Aikaa %1 sekuntia.").arg(f.Aikaraja);
-    return kerrottava + QLatin1Char(' ') + kKeskeytaPeli + QStringLiteral(": ") +
-           KeyText(Pikanappain(nappaimet::Kohde::Peli)) + QLatin1Char('.');
+        kerrottava = TfrmPomppeli::tr("Yksittäinen peli alkoi. Aikaa %1 sekuntia.").arg(f.Aikaraja);
+    return kerrottava + QLatin1Char(' ') + LopetusNappain(kKeskeytaPeli, nappaimet::Kohde::Peli);
 }
 
 // A tap is heard at once: the score (and the time left, which a tap adds to), then the tiles
 // it lowered, as the tapped cell's neighbours now read.
 QString NapautusKerrottuna(const TfrmPomppeli& f, int x, int y) {
-    QString kerrottava = QStringLiteral("Pisteitä %1").arg(f.Pisteet);
-    if (f.tmrAika->Enabled())
-        kerrottava += QStringLiteral(", aikaa %1").arg(f.AikaJaljella);
-    return kerrottava + QStringLiteral(". ") + RuudunNaapurit(y, x) + QLatin1Char('.');
+    const QString kerrottava =
+        f.tmrAika->Enabled()
+            ? TfrmPomppeli::tr("Pisteitä %1, aikaa %2. %3.").arg(f.Pisteet).arg(f.AikaJaljella)
+            : TfrmPomppeli::tr("Pisteitä %1. %2.").arg(f.Pisteet);
+    return kerrottava.arg(RuudunNaapurit(y, x));
 }
 
 } // namespace
@@ -139,11 +148,9 @@ void TfrmPomppeli::BuildLayout() {
     // Text this large is as sharp unhinted, and then the font system need not analyse the
     // whole face for its hinting before the first frame.
     labelFont.setHintingPreference(QFont::PreferNoHinting);
-    lblOtsake1 =
-        new TLabel(this, {16, 16, 114, 42}, QStringLiteral("Pisteitä:"), labelFont, clPanelColour);
+    lblOtsake1 = new TLabel(this, {16, 16, 114, 42}, tr("Pisteitä:"), labelFont, clPanelColour);
     lblScore = new TLabel(this, {136, 16, 73, 42}, QStringLiteral("0"), labelFont, clPanelColour);
-    lblOtsake2 =
-        new TLabel(this, {208, 16, 93, 42}, QStringLiteral("Aikaa:"), labelFont, clPanelColour);
+    lblOtsake2 = new TLabel(this, {208, 16, 93, 42}, tr("Aikaa:"), labelFont, clPanelColour);
     lblAika = new TLabel(this, {304, 16, 73, 42}, QStringLiteral("0"), labelFont, clPanelColour);
     // The headings never change; sized to their text in the font found here, none is cut off.
     // A number moves right where its heading has grown into it, to the gap that the design
@@ -155,19 +162,19 @@ void TfrmPomppeli::BuildLayout() {
     AikaOtsakkeenPaikka = lblOtsake2->x();
     AikaLuvunVali = lblAika->x() - (lblOtsake2->x() + lblOtsake2->width());
 
-    btnUusiPeli = new TButton(this, {400, 8, 161, 41}, kUusiPelisarja);
-    btnCustomPeli = new TButton(this, {400, 64, 161, 41}, kYksittainenPeli);
-    btnUlos = new TButton(this, {400, 288, 161, 41}, QStringLiteral("Ulos"));
-    btnHelp = new TButton(this, {400, 232, 161, 41}, QStringLiteral("Apua"));
-    btnHighscore = new TButton(this, {400, 176, 161, 41}, QStringLiteral("Parhaat pelisarjat"));
-    btnAsetus = new TButton(this, {400, 120, 161, 41}, QStringLiteral("Asetukset"));
+    btnUusiPeli = new TButton(this, {400, 8, 161, 41}, tr(kUusiPelisarja));
+    btnCustomPeli = new TButton(this, {400, 64, 161, 41}, tr(kYksittainenPeli));
+    btnUlos = new TButton(this, {400, 288, 161, 41}, tr("Ulos"));
+    btnHelp = new TButton(this, {400, 232, 161, 41}, tr("Apua"));
+    btnHighscore = new TButton(this, {400, 176, 161, 41}, tr("Parhaat pelisarjat"));
+    btnAsetus = new TButton(this, {400, 120, 161, 41}, tr("Asetukset"));
     SetTabOrder(
         {btnUusiPeli, btnCustomPeli, btnUlos, btnHelp, btnHighscore, btnAsetus, imLauta, Image2});
     SidoNappaimet();
-    imLauta->setAccessibleName(QStringLiteral("Pelilauta"));
-    lblScore->setAccessibleName(QStringLiteral("Pisteitä"));
-    lblAika->setAccessibleName(QStringLiteral("Aikaa"));
-    Image2->setAccessibleName(QStringLiteral("Tietoja pelistä"));
+    imLauta->setAccessibleName(tr("Pelilauta"));
+    lblScore->setAccessibleName(tr("Pisteitä"));
+    lblAika->setAccessibleName(tr("Aikaa"));
+    Image2->setAccessibleName(tr("Tietoja pelistä"));
     SetAccessibleGrid(imLauta, {lauta::Koko, lauta::Koko, RuudunNimi, RuudunNaapurit});
     SetTextChangesQuiet(lblAika, true);
 
@@ -198,7 +205,7 @@ void TfrmPomppeli::BuildLayout() {
         naks(s);
         // Told here and not in naks, which a tap calls too: a tap tells the time itself.
         if (tmrAika->Enabled() && AikaKerrotaan(AikaJaljella))
-            Announce(this, QStringLiteral("Aikaa %1.").arg(AikaJaljella));
+            Announce(this, tr("Aikaa %1.").arg(AikaJaljella));
     };
 }
 
@@ -217,14 +224,14 @@ void TfrmPomppeli::SidoNappaimet() {
         }
         if (nappain.kohde == Kohde::Versio) {
             Image2->SetShortcut(key);
-            Image2->setToolTip(CaptionWithKey(QStringLiteral("Tietoja pelistä"), key));
+            Image2->setToolTip(CaptionWithKey(tr("Tietoja pelistä"), key));
         }
     }
 }
 
 void TfrmPomppeli::About(TObject*) {
     ShowMessage(QString::fromUtf8(kOhjelmanNimi) + QChar(' ') + QString::fromUtf8(kVersio) +
-                QStringLiteral("\nTehty Qt:lla, pelaajien iloksi."));
+                QLatin1Char('\n') + tr("Tehty Qt:lla, pelaajien iloksi."));
 }
 
 void TfrmPomppeli::btnUlosClick(TObject*) {
@@ -266,7 +273,7 @@ void TfrmPomppeli::LataaTulokset() {
 bool TfrmPomppeli::TallennaTulokset() {
     if (YritaTallentaa())
         return true;
-    ShowMessage(kEiTallennu);
+    ShowMessage(tr(kEiTallennu));
     return false;
 }
 
@@ -352,9 +359,9 @@ void TfrmPomppeli::PaivitaLauta() {
 // The buttons as each state of play has them; the countdown is the caller's, because where it
 // stops depends on the way a game ends.
 void TfrmPomppeli::NaytaPelitila(Pelitila tila) {
-    btnUusiPeli->SetCaption(tila == Pelitila::Sarja ? kKeskeytaSarja : kUusiPelisarja);
+    btnUusiPeli->SetCaption(tr(tila == Pelitila::Sarja ? kKeskeytaSarja : kUusiPelisarja));
     btnUusiPeli->setEnabled(tila != Pelitila::Yksittainen);
-    btnCustomPeli->SetCaption(tila == Pelitila::Yksittainen ? kKeskeytaPeli : kYksittainenPeli);
+    btnCustomPeli->SetCaption(tr(tila == Pelitila::Yksittainen ? kKeskeytaPeli : kYksittainenPeli));
     btnCustomPeli->setEnabled(tila != Pelitila::Sarja);
     btnAsetus->setEnabled(tila != Pelitila::Yksittainen);
 }
@@ -380,7 +387,7 @@ void TfrmPomppeli::btnUusiPeliClick(TObject*) {
     TfrmPomppeli& f = *frmPomppeli;
     if (f.SarjaKaynnissa == 1) {
         f.SarjaLoppui();
-        Announce(&f, QStringLiteral("Pelisarja päättyi, pisteitä %1.").arg(f.Pisteet));
+        Announce(&f, tr("Pelisarja päättyi, pisteitä %1.").arg(f.Pisteet));
         f.TarkistaEnnatys();
         return;
     }
@@ -404,7 +411,7 @@ void TfrmPomppeli::btnCustomPeliClick(TObject*) {
     TfrmPomppeli& f = *frmPomppeli;
     if (f.PeliKaynnissa == 1) {
         f.PeliLoppui();
-        Announce(&f, QStringLiteral("Peli päättyi, pisteitä %1.").arg(f.Pisteet));
+        Announce(&f, tr("Peli päättyi, pisteitä %1.").arg(f.Pisteet));
         return;
     }
     f.Pisteet = 0;
@@ -432,7 +439,7 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
     const int x = ruutu->x();
     const int y = ruutu->y();
     if (!f.SiirtoLaillinen(x, y)) {
-        Announce(&f, QStringLiteral("Laiton siirto. ") + RuudunNaapurit(y, x) + QLatin1Char('.'));
+        Announce(&f, tr("Laiton siirto. %1.").arg(RuudunNaapurit(y, x)));
         return;
     }
     lauta::Napauta(f.Ruudut, x, y, f);
@@ -457,7 +464,7 @@ void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int
 // it and ranks its score after it.
 void TfrmPomppeli::LautaLoppui(lauta::Tilanne tilanne) {
     const bool tyhjennetty = tilanne == lauta::Tilanne::Tyhjennetty;
-    const QString& viesti = tyhjennetty ? kOnnistuit : kEiSiirtoja;
+    const QString viesti = tr(tyhjennetty ? kOnnistuit : kEiSiirtoja);
     if (SarjaKaynnissa == 0) {
         PeliLoppui();
         ShowMessage(viesti);
@@ -532,7 +539,7 @@ void TfrmPomppeli::naks(TObject*) {
         return;
     }
     f.tmrAika->SetEnabled(false);
-    ShowMessage(kAikaLoppui);
+    ShowMessage(tr(kAikaLoppui));
     f.PeliLoppui();
 }
 
@@ -626,7 +633,7 @@ void TfrmPomppeli::LautaNappain(TObject*, int& Key, TShiftState Shift, bool Tois
         const int y = std::clamp(f.KohdistinY + dy, 0, lauta::Koko - 1);
         // A screen reader says nothing of a focus that stays where it was: the edge is told.
         if (x == f.KohdistinX && y == f.KohdistinY)
-            Announce(&f, QStringLiteral("Reuna. ") + RuudunNimi(y, x) + QLatin1Char('.'));
+            Announce(&f, tr("Reuna. %1.").arg(RuudunNimi(y, x)));
         f.KohdistinX = x;
         f.KohdistinY = y;
         f.NaytaKohdistin(true);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <QCoreApplication>
 #include <vector>
 
 // A series: its first board is made of kSarjanAlkutaso reverse taps, and each next one of
@@ -34,6 +35,9 @@ inline constexpr int kPieninAika = 12;
 // `Aikaraja`, `AikarajanBonus` and `Taso`, are the fields of score::GameSettings, which it
 // holds as its own: the table of core/Asetukset.h reaches each of them.
 class TfrmPomppeli : public TForm, public score::GameSettings, private lauta::Piirto {
+    // The texts of the window, translated in its own context.
+    Q_DECLARE_TR_FUNCTIONS(TfrmPomppeli)
+
 public:
     void BuildLayout() override;
 

@@ -20,28 +20,25 @@ constexpr int kNimenPituus = 20; // what the edit box accepts; one more than a n
 
 void TfrmNewscore::BuildLayout() {
     SetDesignBounds(197, 37, 434, 242);
-    SetDesign(QStringLiteral("Pääsit listalle!"), clWindowColour, DesignFont(kSans, 11));
+    SetDesign(tr("Pääsit listalle!"), clWindowColour, DesignFont(kSans, 11));
 
     lblOtsake = new TLabel(this, {8, 8, 389, 23},
-                           QStringLiteral("Pääsit kuin pääsitkin listalle! Siis anna tietosi..."),
+                           tr("Pääsit kuin pääsitkin listalle! Siis anna tietosi..."),
                            DesignFont(kSerif, 21), clWindowColour);
     Image1 = new TImage(this, {8, 56}, LoadPicture(QStringLiteral("portrait")));
-    Image1->setAccessibleName(QStringLiteral("Muotokuva"));
+    Image1->setAccessibleName(tr("Muotokuva"));
     const QFont captionFont = DesignFont(kSerif, 29, true);
-    lblNimi =
-        new TLabel(this, {136, 56, 71, 32}, QStringLiteral("Nimi:"), captionFont, clWindowColour);
-    lblScore =
-        new TLabel(this, {136, 136, 77, 32}, QStringLiteral("Tulos:"), captionFont, clWindowColour);
-    lblSija =
-        new TLabel(this, {296, 136, 58, 32}, QStringLiteral("Sija:"), captionFont, clWindowColour);
-    edNimi = new TEdit(this, {136, 88, 281, 32}, QString::fromLatin1(kNimiAluksi), kNimenPituus);
+    lblNimi = new TLabel(this, {136, 56, 71, 32}, tr("Nimi:"), captionFont, clWindowColour);
+    lblScore = new TLabel(this, {136, 136, 77, 32}, tr("Tulos:"), captionFont, clWindowColour);
+    lblSija = new TLabel(this, {296, 136, 58, 32}, tr("Sija:"), captionFont, clWindowColour);
+    edNimi = new TEdit(this, {136, 88, 281, 32}, tr(kNimiAluksi), kNimenPituus);
     edNimi->setFont(DesignFont(kSans, 19));
     // The score file keeps names in Windows-1252: what cannot be kept is not typed in.
     edNimi->SetCharFilter([](char32_t merkki) {
         return merkki >= U' ' && cp1252::ToUnicode(cp1252::FromUnicode(merkki)) == merkki;
     });
-    edNimi->setAccessibleName(QStringLiteral("Nimi"));
-    btnOk = new TButton(this, {216, 176, 137, 33}, QStringLiteral("OK"));
+    edNimi->setAccessibleName(tr("Nimi"));
+    btnOk = new TButton(this, {216, 176, 137, 33}, tr("OK"));
     btnOk->setFont(DesignFont(kSans, 16));
     SetTabOrder({edNimi, btnOk});
     // Enter in the name box confirms the name, as OK does.
@@ -55,7 +52,7 @@ void TfrmNewscore::BuildLayout() {
 }
 
 void TfrmNewscore::Paivita(TObject*) {
-    frmNewscore->edNimi->setText(QString::fromLatin1(kNimiAluksi));
+    frmNewscore->edNimi->setText(tr(kNimiAluksi));
     // Every showing starts like the first one: typing replaces the suggested name.
     frmNewscore->edNimi->selectAll();
     frmNewscore->edNimi->setFocus();
@@ -63,11 +60,10 @@ void TfrmNewscore::Paivita(TObject*) {
 }
 
 void TfrmNewscore::NaytaTulos() {
-    lblScore->SetCaption(QStringLiteral("Tulos: ") + QString::number(frmPomppeli->EnnatysPisteet));
-    lblSija->SetCaption(QStringLiteral("Sija: ") + QString::number(frmPomppeli->Sija));
+    lblScore->SetCaption(tr("Tulos: %1").arg(frmPomppeli->EnnatysPisteet));
+    lblSija->SetCaption(tr("Sija: %1").arg(frmPomppeli->Sija));
     // Read after the name box as the focus comes to it: what the name is entered for.
-    edNimi->setAccessibleDescription(lblScore->Caption() + QStringLiteral(", ") +
-                                     lblSija->Caption());
+    edNimi->setAccessibleDescription(tr("%1, %2").arg(lblScore->Caption(), lblSija->Caption()));
 }
 
 void TfrmNewscore::btnOkClick(TObject*) {

@@ -5,11 +5,16 @@
 #include "platform/Form.h"
 #include "platform/Image.h"
 
+#include <QCoreApplication>
+
 // The name that the name window suggests; a result entered without typing keeps it.
-inline constexpr char kNimiAluksi[] = "[Nimi]";
+inline constexpr char kNimiAluksi[] = QT_TRANSLATE_NOOP("TfrmNewscore", "[Nimi]");
 
 // Asks for the name of a series that made the top ten.
 class TfrmNewscore : public TForm {
+    // The texts of the window, translated in its own context.
+    Q_DECLARE_TR_FUNCTIONS(TfrmNewscore)
+
 public:
     void BuildLayout() override;
 

@@ -31,17 +31,19 @@ QString RivinNimi(int rivi, int) {
     // The buffers are gone once the main window has saved them on its way out.
     const QString nimi =
         paa.ParhaatNimet[rivi] ? score::NameText(*paa.ParhaatNimet[rivi]) : QString();
-    return QStringLiteral("%1. %2, %3").arg(rivi + 1).arg(nimi).arg(paa.ParhaatPisteet[rivi]);
+    // One arg() for all three, so that a "%1" in a name is read as it is written.
+    return TfrmHighscore::tr("%1. %2, %3")
+        .arg(QString::number(rivi + 1), nimi, QString::number(paa.ParhaatPisteet[rivi]));
 }
 
 } // namespace
 
 void TfrmHighscore::BuildLayout() {
     SetDesignBounds(206, 145, 435, 400);
-    SetDesign(QStringLiteral("Parhaat pelisarjat"), clWindowColour, DesignFont(kSans, 11));
+    SetDesign(tr("Parhaat pelisarjat"), clWindowColour, DesignFont(kSans, 11));
 
     pbNimilista = new TPaintBox(this, {16, 16, 393, 297});
-    btnOk = new TButton(this, {144, 328, 137, 33}, QStringLiteral("OK"));
+    btnOk = new TButton(this, {144, 328, 137, 33}, tr("OK"));
     btnOk->setFont(DesignFont(kSans, 16));
     // The list takes the focus by Tab, after OK, so its rows can be read one by one; OK holds
     // the focus at first.
@@ -49,7 +51,7 @@ void TfrmHighscore::BuildLayout() {
     btnOk->setFocus();
     SetCancelButton(btnOk);
 
-    pbNimilista->setAccessibleName(QStringLiteral("Parhaat pelisarjat"));
+    pbNimilista->setAccessibleName(tr("Parhaat pelisarjat"));
     SetAccessibleList(pbNimilista, {score::kRows, 1, RivinNimi, nullptr});
     pbNimilista->OnPaint = [this](TObject* s) { Tulokset(s); };
     btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };

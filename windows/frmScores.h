@@ -4,8 +4,13 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
+#include <QCoreApplication>
+
 // The top ten of series: ten names and scores, best first.
 class TfrmHighscore : public TForm {
+    // The texts of the window, translated in its own context.
+    Q_DECLARE_TR_FUNCTIONS(TfrmHighscore)
+
 public:
     void BuildLayout() override;
 
