@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "Unprivileged.h"
 
+#include "core/Ennatys.h"
 #include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
 #include "core/ScoreLock.h"
@@ -830,6 +831,65 @@ TEST_P(TerminationSignal, EntersTheResultThatTheNameWindowHoldsWithTheNameInItsB
         EXPECT_EQ(NameOf(disk->table.names[1]), typed.isEmpty() ? "[Nimi]" : "Iltalenkki");
         EXPECT_EQ(disk->table.scores[1], 950);
         EXPECT_EQ(NameOf(disk->table.names[2]), "D1") << "entered once";
+        EXPECT_EQ(boxes_.texts, QStringList());
+        windows_.reset();
+    }
+}
+
+// A series that ends stuck with a score for the top ten shows "Ei laillisia siirtoja
+// jäljellä." before it ranks the score. A signal while that box is open enters the row (with
+// the name that the name window suggests) and saves it; the closing box ranks nothing again.
+TEST_P(TerminationSignal, EntersTheResultOfASeriesThatEndsStuckWhileItsMessageIsOpen) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+    main().Ruudut = {};
+    main().Ruudut[0][1] = 1;
+    main().Ruudut[1][0] = 1;
+    main().Ruudut[6][6] = 2; // a tap on (0, 0) leaves only this tile, which cannot be tapped
+    main().Pisteet = 949;
+    QString openBox;
+    boxes_.onBox = [this, &openBox](QMessageBox* box) {
+        openBox = box->text();
+        ::raise(GetParam());
+        while (main().ParhaatNimet[0])
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    QTimer::singleShot(0, [this] {
+        const QPoint cell = main().imLauta->geometry().topLeft() + QPoint(15, 15);
+        QTest::mousePress(main().windowHandle(), Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(main().windowHandle(), Qt::LeftButton, {}, cell);
+    });
+    EXPECT_EQ(TheApplication().exec(), 0);
+    EXPECT_EQ(openBox, QStringLiteral("Ei laillisia siirtoja jäljellä."));
+    const auto disk = Disk();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(NameOf(disk->table.names[1]), "[Nimi]");
+    EXPECT_EQ(disk->table.scores[1], 950);
+    EXPECT_EQ(NameOf(disk->table.names[2]), "D1") << "entered once";
+    EXPECT_FALSE(frmNewscore->isVisible()) << "the closed box ranked the score again";
+}
+
+// A signal enters only a result that waits in the open name window: not one entered by OK
+// already (it would enter twice), nor one whose name window the player closed by its close
+// box (the player chose not to enter it).
+TEST_P(TerminationSignal, EntersNothingAfterOkOrAfterTheNameWindowsCloseBox) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "after OK" : "after the close box");
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        Start();
+        ASSERT_NO_FATAL_FAILURE(ReachNameWindow(950));
+        frmNewscore->edNimi->setText(QStringLiteral("Iltalenkki"));
+        if (ok)
+            QTest::mouseClick(frmNewscore->btnOk, Qt::LeftButton);
+        else
+            frmNewscore->close();
+        QTimer::singleShot(0, [this] { ::raise(GetParam()); });
+        EXPECT_EQ(TheApplication().exec(), 0);
+        score::ScoreTable expected = Table("D");
+        if (ok)
+            ennatys::Lisaa(expected, 1, "Iltalenkki", 950);
+        EXPECT_EQ(Disk()->table, expected);
         EXPECT_EQ(boxes_.texts, QStringList());
         windows_.reset();
     }

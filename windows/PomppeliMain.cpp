@@ -467,9 +467,17 @@ void TfrmPomppeli::LautaLoppui(lauta::Tilanne tilanne) {
         SeuraavaKentta();
     } else {
         SarjaLoppui();
+        EnnatysOdottaa = true;
         ShowMessage(viesti);
-        TarkistaEnnatys();
+        TarkistaOdottavaEnnatys();
     }
+}
+
+void TfrmPomppeli::TarkistaOdottavaEnnatys() {
+    if (!EnnatysOdottaa)
+        return;
+    EnnatysOdottaa = false;
+    TarkistaEnnatys();
 }
 
 void TfrmPomppeli::NaytaPisteet() {
