@@ -412,8 +412,9 @@ TEST_F(ScoreLockTest, AScoreFileMadeUnderTheLockDoesNotLetASecondGameIn) {
 // is the lock, and where something stands under its name that only the folder's holder may
 // clear, the lock is not held at all: a save without it would not be alone.
 TEST_F(ScoreLockTest, WithoutTheFolderItsLockFileIsTheLockAndNothingElse) {
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+    }
     // 0: as expected; otherwise the step that went wrong.
     const int result = AsUnprivilegedUser([this] {
         if (::chmod(dir_.c_str(), 0300) != 0)

@@ -207,7 +207,8 @@ TEST_F(ScoreFileOfThePlayer, TheFolderIsMadeAtTheFirstSaveAndTheWorkingFolderSta
     EXPECT_EQ(boxes_.texts, QStringList());
     EXPECT_TRUE(QFileInfo(scratch_.scoreFile()).isFile());
     EXPECT_FALSE(QFileInfo::exists(scratch_.file("Pomppeli.scr")));
-    EXPECT_FALSE(QFileInfo::exists(scratch_.scoreFile() + ".lock")) << "the lock is let go";
+    EXPECT_TRUE(QFileInfo(scratch_.scoreFile() + ".lock").isFile()) << "the lock file stays";
+    EXPECT_EQ(QFileInfo(scratch_.scoreFile() + ".lock").size(), 0);
 }
 
 TEST_F(ScoreFileOfThePlayer, AnOldFileOfTheWorkingFolderIsCopiedInOnceAndLeftWhereItWas) {
@@ -264,9 +265,13 @@ TEST_P(SomethingElseUnderTheName, StartsWithTheDefaultsAndIsNotReplaced) {
     EXPECT_EQ(after.isSymLink(), before.isSymLink());
     EXPECT_EQ(after.isFile(), before.isFile());
     EXPECT_EQ(after.size(), before.size());
+    // The lock file stays where the lock was taken: beside the file that a link leads to.
+    QStringList left{QStringLiteral("Pomppeli.scr")};
+    if (!before.isSymLink())
+        left << QStringLiteral("Pomppeli.scr.lock");
     EXPECT_EQ(QDir(scratch_.dataFolder())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("Pomppeli.scr")});
+              left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -424,7 +429,6 @@ TEST_F(ScoreFileOfThePlayer, AStaleLockOfAGameThatDiedIsTakenOver) {
     EnterName(950, QStringLiteral("Uusi"));
     EXPECT_EQ(boxes_.texts, QStringList());
     EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi");
-    EXPECT_FALSE(QFileInfo::exists(lockPath));
     EXPECT_EQ(Close(), 0);
 }
 
@@ -473,8 +477,8 @@ private:
     bool held_ = false;
 };
 
-// Waits until the watch `openings` reports that `name` was opened; false when it does not
-// within ten seconds.
+// Waits until the watch `openings` reports that `name` was opened, or the watched folder itself
+// where `name` is empty; false when it does not within ten seconds.
 bool WaitUntilOpened(int openings, const std::string& name) {
     for (;;) {
         pollfd ready{openings, POLLIN, 0};
@@ -484,7 +488,7 @@ bool WaitUntilOpened(int openings, const std::string& name) {
         const ssize_t got = ::read(openings, buffer, sizeof buffer);
         for (char* p = buffer; got > 0 && p < buffer + got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(p);
-            if (event->len && name == event->name)
+            if (event->len ? name == event->name : name.empty())
                 return true;
             p += sizeof(inotify_event) + event->len;
         }
@@ -532,8 +536,9 @@ TEST_F(ScoreFileOfThePlayer, TheCopyOfAnOldFileLeavesAFileThatAnotherGameSavedMe
     const std::string theirs = score::WriteScoreFile(Table("Muu"), {1, 90, 5, 120});
     const QString scoreFile = scratch_.scoreFile();
     OtherGame other(scoreFile, [&](int openings) {
-        // Saves once this game, having found no file, waits for the lock.
-        const bool waited = WaitUntilOpened(openings, "Pomppeli.scr.lock");
+        // Saves once this game, having found no file, waits for the lock: the folder's, which
+        // every game takes first.
+        const bool waited = WaitUntilOpened(openings, "");
         score::SaveFileAtomically(QFile::encodeName(scoreFile).toStdString(), theirs);
         if (!waited)
             ::_exit(1);
@@ -605,6 +610,46 @@ TEST_P(SomethingUnderTheLocksName, DoesNotBlockTheSave) {
     }
 }
 
+// Five games save at once, each a row of its own, whatever stands under the lock file's name:
+// every row is in the file, and every save says it succeeded. The games wait at one pipe,
+// and its close lets them all go together.
+TEST_P(SomethingUnderTheLocksName, LetsFiveGamesSavingAtOnceKeepEveryRow) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    GetParam().make(scratch_.scoreFile() + ".lock", scratch_.file("muualla"));
+    ASSERT_FALSE(HasFailure());
+    constexpr int kGames = 5;
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    pid_t games[kGames];
+    for (int game = 0; game < kGames; ++game) {
+        games[game] = ::fork();
+        if (games[game] == 0) {
+            ::close(gate[1]);
+            char never;
+            (void)!::read(gate[0], &never, 1); // returns once the gate is closed
+            const score::GameSettings settings{0, 60, 3, 60};
+            const yhdistys::Rivi rivi{Nimi("Peli" + std::to_string(game)), 950 - game};
+            ::_exit(tulostiedosto::Save({Table("D"), settings}, {{rivi}, settings, settings}).ok
+                        ? 0
+                        : 1);
+        }
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (const pid_t game : games) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(game, &status, 0), game);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    const auto disk = Disk();
+    ASSERT_TRUE(disk);
+    std::vector<std::string> names;
+    for (const score::NameBuffer& name : disk->table.names)
+        names.push_back(NameOf(name));
+    EXPECT_EQ(names, (std::vector<std::string>{"D0", "Peli0", "Peli1", "Peli2", "Peli3", "Peli4",
+                                               "D1", "D2", "D3", "D4"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SomethingUnderTheLocksName,
     testing::Values(LeftUnderTheLock{"EmptyFile",
@@ -625,6 +670,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](const QString& lockPath, const QString&) {
                                          ASSERT_TRUE(QDir().mkdir(lockPath));
                                          ASSERT_TRUE(WriteFile(lockPath + "/muuta", "muuta"));
+                                     }},
+                    LeftUnderTheLock{"Fifo",
+                                     [](const QString& lockPath, const QString&) {
+                                         ASSERT_EQ(::mkfifo(QFile::encodeName(lockPath).constData(),
+                                                            0644),
+                                                   0);
                                      }},
                     LeftUnderTheLock{"DanglingLink",
                                      [](const QString& lockPath, const QString& elsewhere) {
