@@ -29,6 +29,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <ostream>
@@ -368,6 +370,98 @@ TEST_F(ScoreFileOfThePlayer, AFileCutShortUnderTheGameDoesNotWipeTheList) {
         EXPECT_EQ(boxes_.texts, QStringList());
         EXPECT_EQ(Close(), 0);
         windows_.reset();
+    }
+}
+
+// Something else fills the file between two saves (random bytes, zero bytes, a file of the
+// full length): it holds no rows, so the save keeps the game's own table with its new row,
+// not the bytes' garbage.
+TEST_F(ScoreFileOfThePlayer, AFileFilledWithOtherBytesUnderTheGameDoesNotWipeTheList) {
+    std::string randomBytes(400, '\0');
+    std::uint32_t state = 2026;
+    for (char& byte : randomBytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    for (const std::string& filling : {randomBytes, std::string(387, '\0')}) {
+        SCOPED_TRACE(filling.size());
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        Start();
+        ASSERT_TRUE(WriteFile(scratch_.scoreFile(), filling));
+        EnterName(950, QStringLiteral("Uusi"));
+        const auto disk = Disk();
+        ASSERT_TRUE(disk);
+        score::ScoreTable expected = Table("D");
+        ennatys::Lisaa(expected, 1, "Uusi", 950);
+        EXPECT_EQ(disk->table, expected);
+        EXPECT_EQ(disk->settings.Taso, 60);
+        EXPECT_EQ(boxes_.texts, QStringList());
+        EXPECT_EQ(Close(), 0);
+        windows_.reset();
+    }
+}
+
+// Another program wrote the rows out of order: a new row ranks among them as in a table in
+// order, and the file is written in order.
+TEST_F(ScoreFileOfThePlayer, ANewRowRanksAmongAFilesRowsOutOfOrder) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    score::ScoreTable sekaisin = Table("D");
+    std::reverse(sekaisin.names.begin(), sekaisin.names.end());
+    std::reverse(sekaisin.scores.begin(), sekaisin.scores.end()); // 100 first, 1000 last
+    PutOnDisk(sekaisin, {0, 60, 3, 60});
+    EnterName(940, QStringLiteral("Uusi"));
+    const auto disk = Disk();
+    ASSERT_TRUE(disk);
+    score::ScoreTable expected = Table("D");
+    ennatys::Lisaa(expected, 1, "Uusi", 940);
+    EXPECT_EQ(disk->table, expected);
+    EXPECT_EQ(boxes_.texts, QStringList());
+    EXPECT_EQ(Close(), 0);
+}
+
+// A save that fails after the earlier file is read, with that file still in place and
+// readable (a full disk, a rename refused): the file keeps its bytes, the save says it
+// failed, and the row is not taken as saved, so the next save writes it.
+struct FailingCall : score::SaveSystemCalls {
+    enum Which { AtWrite, AtFsync, AtRename } which;
+    explicit FailingCall(Which w) : which(w) {}
+    ssize_t Write(int fd, const void* data, std::size_t size) override {
+        if (which != AtWrite)
+            return score::SaveSystemCalls::Write(fd, data, size);
+        errno = ENOSPC;
+        return -1;
+    }
+    int Fsync(int fd) override {
+        if (which != AtFsync)
+            return score::SaveSystemCalls::Fsync(fd);
+        errno = EIO;
+        return -1;
+    }
+    int Rename(const char* from, const char* to) override {
+        if (which != AtRename)
+            return score::SaveSystemCalls::Rename(from, to);
+        errno = EIO;
+        return -1;
+    }
+};
+
+TEST_F(ScoreFileOfThePlayer, ASaveThatFailsWithTheFileStillReadableLeavesTheRowUnsaved) {
+    for (const FailingCall::Which which :
+         {FailingCall::AtWrite, FailingCall::AtFsync, FailingCall::AtRename}) {
+        SCOPED_TRACE(which);
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        const std::string before = ReadFile(scratch_.scoreFile());
+        const score::GameSettings settings{0, 60, 3, 60};
+        const yhdistys::Muutokset changes{{{Nimi("Uusi"), 950}}, settings, settings};
+        FailingCall failing(which);
+        const tulostiedosto::SaveResult failed =
+            tulostiedosto::Save({Table("D"), settings}, changes, failing);
+        EXPECT_FALSE(failed.ok);
+        EXPECT_FALSE(failed.inFile) << "the row was taken as saved";
+        EXPECT_EQ(ReadFile(scratch_.scoreFile()), before);
+        EXPECT_TRUE(tulostiedosto::Save({Table("D"), settings}, changes).ok);
+        EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi");
     }
 }
 

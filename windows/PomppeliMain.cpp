@@ -257,7 +257,7 @@ void TfrmPomppeli::LataaTulokset() {
         score::ParseScoreFile(tiedosto.bytes, taulukko, asetukset);
     else
         score::ApplyDefaults(taulukko, asetukset, Arvo);
-    AsetaTaulukko(taulukko);
+    AsetaTaulukko(yhdistys::Jarjestetty(taulukko)); // a score is ranked against rows in order
     AsetaAsetukset(asetukset);
     TallentamattomatRivit.clear();
     TallennetutAsetukset = asetukset;
