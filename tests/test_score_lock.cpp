@@ -227,7 +227,7 @@ TEST_F(ScoreLockTest, InAReadOnlyFolderTheFolderCarriesIt) {
 }
 
 // Two processes count up one number in a file, each under the lock, many times: no count is
-// lost, also when a holder removes the lock file that the other has just opened.
+// lost, and the one lock file stays.
 TEST_F(ScoreLockTest, TwoProcessesNeverHoldItAtOnce) {
     const std::string counter = (dir_ / "counter").string();
     Write(counter, "0");
@@ -345,8 +345,7 @@ TEST_F(ScoreLockTest, WhatStandsUnderItsNameNeitherSkipsNorBlocksIt) {
 namespace {
 
 // Three processes take the lock again and again as fast as they can, and count how often one
-// finds another inside: never. (A lock file closed before its name is removed lets a waiting
-// game lock the old file while a third makes a fresh one.)
+// finds another inside: never.
 TEST_F(ScoreLockTest, ThreeProcessesRacingForItNeverMeetInside) {
     struct Shared {
         std::atomic<int> inside;
