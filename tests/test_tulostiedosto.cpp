@@ -673,6 +673,36 @@ TEST_F(ScoreFileOfThePlayer, AWritableFileInAReadOnlyDataFolderIsSaved) {
               QStringList{QStringLiteral("Pomppeli.scr")});
 }
 
+// A data folder that may not be read (mode 0300) cannot be locked, and a folder that is not
+// empty under the lock file's name leaves no lock file: the save cannot be alone, so it is
+// refused, the file stays as it was and the row is not taken as saved.
+TEST_F(ScoreFileOfThePlayer, ASaveThatCannotBeAloneIsRefusedAndItsRowWaits) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    const std::string folder = QFile::encodeName(scratch_.dataFolder()).toStdString();
+    const std::string file = QFile::encodeName(scratch_.scoreFile()).toStdString();
+    const std::string lockFolder = file + ".lock";
+    const std::string before = ReadFile(scratch_.scoreFile());
+    for (const QString& open : {scratch_.path(), scratch_.file("data")})
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(lockFolder.c_str(), 0700), 0);
+    ASSERT_TRUE(WriteFile(scratch_.scoreFile() + ".lock/muuta", "muuta"));
+    if (::geteuid() == 0) {
+        for (const std::string& path : {folder, file, lockFolder, lockFolder + "/muuta"})
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0300), 0);
+    const int result = AsUnprivilegedUser([] {
+        const score::GameSettings settings{0, 60, 3, 60};
+        const tulostiedosto::SaveResult saved = tulostiedosto::Save(
+            {Table("D"), settings}, {{{Nimi("Uusi"), 950}}, settings, settings});
+        return saved.ok ? 1 : saved.inFile ? 2 : 0;
+    });
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_EQ(result, 0) << (result == 1 ? "saved without mutual exclusion" : "taken as saved");
+    EXPECT_EQ(ReadFile(scratch_.scoreFile()), before);
+    EXPECT_EQ(ReadFile(scratch_.scoreFile() + ".lock/muuta"), "muuta");
+}
+
 // Whatever a game killed at the wrong moment, or anything else, left under the lock's name:
 // no live game holds it, so the next save takes it at once.
 struct LeftUnderTheLock {
