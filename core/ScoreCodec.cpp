@@ -219,6 +219,18 @@ void WriteScore(std::string& out, std::int32_t score, int row) {
     }
 }
 
+bool ScoreAsWritten(std::string_view score, int row) {
+    const std::array<int, 4> largest = {kMaxThousands, 9, 9, 9};
+    for (std::size_t k = 0; k < kDigitBases.size(); ++k) {
+        const int lowest = kDigitBases[k] + row * kDigitRowStep;
+        const int character = static_cast<unsigned char>(score[3 * k + 1]);
+        if (score[3 * k] != ' ' || score[3 * k + 2] != ' ' || character < lowest ||
+            character > lowest + largest[k])
+            return false;
+    }
+    return true;
+}
+
 void WriteSetting(std::string& out, std::string_view key, std::string_view value) {
     out += LineStart(key);
     out += value;
@@ -252,6 +264,15 @@ void ParseScoreFile(std::string_view bytes, ScoreTable& table, GameSettings& set
     }
     for (const asetukset::Asetus& asetus : asetukset::kAsetukset)
         ReadSetting(in, asetus.avain, settings.*asetus.kentta);
+}
+
+bool RowsAsWritten(std::string_view bytes) {
+    if (bytes.size() < static_cast<std::size_t>(kRows * kRowBytes))
+        return false;
+    for (int r = 0; r < kRows; ++r)
+        if (!ScoreAsWritten(bytes.substr(r * kRowBytes + kNameBytes, kRowBytes - kNameBytes), r))
+            return false;
+    return true;
 }
 
 std::string WriteScoreFile(const ScoreTable& table, const GameSettings& settings) {

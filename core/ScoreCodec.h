@@ -93,6 +93,12 @@ constexpr std::int32_t kMaxScore = kMaxThousands * 1000 + 999;
 // digit behind it is a mismatch that has used up the sign.
 void ParseScoreFile(std::string_view bytes, ScoreTable& table, GameSettings& settings);
 
+// True when the bytes begin with ten rows in the form that WriteScoreFile gives them: behind
+// each row's 20 name bytes, four score characters each written as blank, character, blank,
+// every character within the range of its position in that row. The name bytes may be any.
+// A file that another program filled (random bytes, zero bytes) is not one.
+bool RowsAsWritten(std::string_view bytes);
+
 // Table and settings -> the exact bytes of the file. A negative score is saved as 0 and one
 // above kMaxScore as kMaxScore. A flag is saved as "1" when non-zero and "0" when zero.
 std::string WriteScoreFile(const ScoreTable& table, const GameSettings& settings);

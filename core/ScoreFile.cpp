@@ -2,6 +2,7 @@
 #include "core/ScoreFile.h"
 
 #include "core/Posix.h"
+#include "core/ScoreCodec.h"
 
 #include <cerrno>
 #include <climits>
@@ -188,6 +189,28 @@ bool WriteInPlace(SaveSystemCalls& calls, const std::string& path, std::string_v
     return ok;
 }
 
+// The kernel's rule for links in sticky folders that all may write (such as /tmp, or a
+// folder that players share): such a link is followed only when it is this user's or the
+// folder's owner's. Another user could otherwise lead this user's save into any file.
+bool MayFollow(const std::string& link) {
+    struct stat linkInfo {};
+    struct stat folderInfo {};
+    if (::lstat(link.c_str(), &linkInfo) != 0 || ::stat(DirectoryOf(link).c_str(), &folderInfo) != 0)
+        return false;
+    const bool shared = (folderInfo.st_mode & S_ISVTX) && (folderInfo.st_mode & S_IWOTH);
+    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folderInfo.st_uid;
+}
+
+// Behind a link, a file of another user is written only when it is a score file: a link
+// may lead anywhere, and the player's own links lead where the player chose.
+bool MayWriteBehindLinks(const std::string& path, const std::string& target,
+                         const Existing& earlier) {
+    if (path == target || !earlier.exists || earlier.info.st_uid == ::geteuid())
+        return true;
+    const FileContent content = ReadScoreFile(target);
+    return content.status == ReadStatus::Read && RowsAsWritten(content.bytes);
+}
+
 } // namespace
 
 int SaveSystemCalls::Open(const char* path, int flags, mode_t mode) {
@@ -252,6 +275,10 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSys
     Existing earlier;
     if (!LookAt(*target, earlier))
         return false;
+    if (!MayWriteBehindLinks(path, *target, earlier)) {
+        errno = EACCES;
+        return false;
+    }
 
     RemoveStrayTemporaryFiles(*target);
     std::string tempPath;
@@ -264,11 +291,16 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSys
     }
     if (earlier.exists)
         TakeOwnerAndMode(fd, earlier.info);
-    bool ok = FinishWriting(calls, fd, bytes);
-    ok = ok && calls.Rename(tempPath.c_str(), target->c_str()) == 0;
-    if (!ok) {
+    if (!FinishWriting(calls, fd, bytes)) {
         ::unlink(tempPath.c_str());
         return false;
+    }
+    if (calls.Rename(tempPath.c_str(), target->c_str()) != 0) {
+        // A sticky folder lets only the file's owner replace it: another user who may write
+        // the file writes it in place, as in a folder without write permission.
+        const bool stickyFolderRefuses = errno == EPERM;
+        ::unlink(tempPath.c_str());
+        return stickyFolderRefuses && earlier.exists && WriteInPlace(calls, *target, bytes);
     }
     SyncDirectory(calls, DirectoryOf(*target));
     return true;
@@ -280,6 +312,10 @@ std::optional<std::string> FileBehindLinks(std::string path) {
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
         if (length < 0)
             return path; // not a link, or nothing there: this is the file
+        if (!MayFollow(path)) {
+            errno = EACCES;
+            return std::nullopt;
+        }
         const std::string link(target, static_cast<std::size_t>(length));
         path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
     }

@@ -54,7 +54,8 @@ public:
 // Replaces the file at `path` with `bytes`, with the semantics of a QSaveFile that falls back
 // to writing directly:
 //  - A symbolic link at `path` is followed, link by link, to the file it names; that file is
-//    replaced and the links stay.
+//    replaced and the links stay. Only links that FileBehindLinks may follow are, and a file
+//    of another user behind a link is replaced only when it is a score file (RowsAsWritten).
 //  - The new bytes go to a temporary file beside that file, created with O_EXCL (so nothing
 //    planted under its name is ever followed), flushed to disk and renamed over it only when
 //    every step succeeded. On failure the temporary file is removed and the earlier file
@@ -69,7 +70,8 @@ public:
 //  - A file that this process may not write is not replaced, nor is anything that is not a
 //    regular file: the save fails and leaves it as it is.
 //  - When no temporary file can be created beside a file that this process may write (a
-//    folder without write permission), the file is written in place: the new bytes over the
+//    folder without write permission), or the rename over it is refused (EPERM: a sticky
+//    folder where the file is another user's), the file is written in place: the new bytes over the
 //    old ones in one write, then the file cut to their length, then flushed to disk. The
 //    file is never shorter than the new bytes before they are in it, so a process killed
 //    during the write leaves the earlier file, or the new bytes followed by the earlier
@@ -82,7 +84,9 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, SaveSys
 
 // The file that `path` names once every symbolic link on the way is followed, whether that
 // file exists or not; a relative link is taken from the folder of the link. nullopt for a
-// loop of links. A save replaces this file, and the lock is taken beside it.
+// loop of links, and for a link that the kernel's rule for sticky folders would not follow:
+// one in a sticky folder that all may write, owned by neither this user nor the folder's
+// owner. A save replaces this file, and the lock is taken beside it.
 std::optional<std::string> FileBehindLinks(std::string path);
 
 // How the name of a save's temporary file beside the file `fileName` begins:

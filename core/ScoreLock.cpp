@@ -19,13 +19,27 @@ using Clock = std::chrono::steady_clock;
 
 // How often a lock held by another game is tried again.
 constexpr auto kRetryInterval = std::chrono::milliseconds(10);
-// Each round either holds the lock or has removed something that stood in its way; this
-// many rounds mean that something keeps coming back.
+// Each round either holds the lock or has found its lock file gone or cleared something from
+// its name; this many rounds mean that something outside the game keeps at it.
 constexpr int kMaxRounds = 100;
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+void CloseIfOpen(int& fd) {
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
 
 } // namespace
 
-ScoreLock::ScoreLock(std::string scoreFilePath) : scoreFile_(std::move(scoreFilePath)) {}
+ScoreLock::ScoreLock(std::string scoreFilePath, Steps* steps)
+    : scoreFile_(std::move(scoreFilePath)), steps_(steps) {}
 
 ScoreLock::~ScoreLock() {
     Release();
@@ -33,119 +47,137 @@ ScoreLock::~ScoreLock() {
 
 bool ScoreLock::Acquire(int waitMs) {
     Release();
-    target_ = score::FileBehindLinks(scoreFile_).value_or(scoreFile_);
+    const std::string target = score::FileBehindLinks(scoreFile_).value_or(scoreFile_);
+    folder_ = FolderOf(target);
+    lockFile_ = target + kLockFileSuffix;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    const Locking folderLock = TakeFolderLock(deadline);
+    if (folderLock == Locking::Busy) {
+        Release();
+        return false;
+    }
+    const bool folderHeld = folderLock == Locking::Taken;
     for (int round = 0; round < kMaxRounds; ++round) {
         switch (OpenLockFile()) {
-        case Opening::Opened:
-            break;
-        case Opening::Removed:
-            continue;
-        case Opening::NoLockFile:
-            // Every game that finds the lock's name unusable locks the same thing in its
-            // stead: the score file, or where there is none yet its folder.
-            if (!OpenScoreFile() && !OpenFolder()) {
-                held_ = true; // nothing there that a lock could guard
-                return true;
-            }
-            break;
-        }
-        if (!WaitForLock(deadline)) {
+        case Opening::CannotBeMade:
+            // Every game that may lock the folder does so before it looks for the lock file.
+            if (folderHeld)
+                return Held();
             Release();
             return false;
+        case Opening::Odd:
+            if (!folderHeld) {
+                Release(); // only the folder's holder may clear the name
+                return false;
+            }
+            if (steps_)
+                steps_->BeforeClearing(lockFile_);
+            if (!ClearOddObject())
+                return Held();
+            continue;
+        case Opening::Opened:
+            break;
         }
-        // The holder before may have removed or replaced the file while this one waited:
-        // then the lock is on a file that no other game will open again.
-        if (StillSameFile()) {
-            held_ = true;
-            return true;
+        switch (TakeLock(lockFileFd_, deadline)) {
+        case Locking::Busy:
+            Release();
+            return false;
+        case Locking::Unsupported:
+            CloseIfOpen(lockFileFd_);
+            if (folderHeld)
+                return Held();
+            Release();
+            return false;
+        case Locking::Taken:
+            break;
         }
-        Release();
+        // No game removes a lock file, but something else may have removed or replaced it
+        // while this one waited: then the lock is on a file that no other game opens.
+        if (LockFileStillNamed())
+            return Held();
+        CloseIfOpen(lockFileFd_);
     }
+    Release();
     return false;
 }
 
 void ScoreLock::Release() {
-    if (fd_ >= 0) {
-        // Removed while still locked, so that a game waiting for it sees that it is gone.
-        if (held_ && ownLockFile_)
-            ::unlink(lockedPath_.c_str());
-        ::close(fd_);
-        fd_ = -1;
-    }
+    CloseIfOpen(lockFileFd_);
+    CloseIfOpen(folderFd_);
     held_ = false;
-    ownLockFile_ = false;
+}
+
+bool ScoreLock::Held() {
+    held_ = true;
+    return true;
+}
+
+ScoreLock::Locking ScoreLock::TakeFolderLock(Clock::time_point deadline) {
+    folderFd_ = OpenRetryingInterrupts(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderFd_ < 0)
+        return Locking::Unsupported;
+    const Locking locking = TakeLock(folderFd_, deadline);
+    if (locking != Locking::Taken)
+        CloseIfOpen(folderFd_);
+    return locking;
 }
 
 ScoreLock::Opening ScoreLock::OpenLockFile() {
-    lockedPath_ = target_ + kLockFileSuffix;
     // Never follows a link, and a FIFO under the name does not block the open. Opened for
     // writing where it may be: over NFS an exclusive lock needs that.
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK;
-    fd_ = OpenRetryingInterrupts(lockedPath_.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
-    if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        const int cause = errno;
-        fd_ = OpenRetryingInterrupts(lockedPath_.c_str(), O_RDONLY | kFlags); // one that is there
-        if (fd_ < 0 && errno == ENOENT)
-            errno = cause;
-    }
-    if (fd_ < 0) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    lockFileFd_ = OpenRetryingInterrupts(lockFile_.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
+    if (lockFileFd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        lockFileFd_ = OpenRetryingInterrupts(lockFile_.c_str(), O_RDONLY | kFlags); // one there
+    if (lockFileFd_ < 0) {
         switch (errno) {
-        case ELOOP: // a symbolic link
-            return ::unlink(lockedPath_.c_str()) == 0 ? Opening::Removed : Opening::NoLockFile;
-        case EISDIR:
-            return ::rmdir(lockedPath_.c_str()) == 0 ? Opening::Removed : Opening::NoLockFile;
-        case ENXIO: // a socket, or a device without its driver
-            return ::unlink(lockedPath_.c_str()) == 0 ? Opening::Removed : Opening::NoLockFile;
+        case ELOOP:  // a symbolic link
+        case EISDIR: // a folder
+        case ENXIO:  // a socket, or a device without its driver
+            return Opening::Odd;
         default:
-            return Opening::NoLockFile;
+            return Opening::CannotBeMade;
         }
     }
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        return ::unlink(lockedPath_.c_str()) == 0 ? Opening::Removed : Opening::NoLockFile;
+    if (::fstat(lockFileFd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        CloseIfOpen(lockFileFd_);
+        return Opening::Odd;
     }
-    ownLockFile_ = true;
     return Opening::Opened;
 }
 
-bool ScoreLock::OpenScoreFile() {
-    lockedPath_ = target_;
-    ownLockFile_ = false;
-    // Written to where it may be, as over NFS an exclusive lock needs; only opened here.
-    for (const int mode : {O_RDWR, O_RDONLY, O_WRONLY}) {
-        fd_ = OpenRetryingInterrupts(lockedPath_.c_str(), mode | O_NONBLOCK);
-        if (fd_ >= 0 || errno == ENOENT)
-            break;
-    }
-    return fd_ >= 0;
+// Only the holder of the folder's lock clears the name, and a game makes a lock file only
+// where the name is free, so what is removed here is what was examined here. False when it
+// stays (a folder that is not empty, a name that may not be removed).
+bool ScoreLock::ClearOddObject() {
+    struct stat info {};
+    if (::lstat(lockFile_.c_str(), &info) != 0)
+        return errno == ENOENT; // gone meanwhile: the next round makes the lock file
+    if (S_ISREG(info.st_mode))
+        return true; // made by something else meanwhile: the next round opens it
+    const int removed =
+        S_ISDIR(info.st_mode) ? ::rmdir(lockFile_.c_str()) : ::unlink(lockFile_.c_str());
+    return removed == 0;
 }
 
-bool ScoreLock::OpenFolder() {
-    const auto slash = target_.rfind('/');
-    lockedPath_ = slash == std::string::npos ? "." : target_.substr(0, slash == 0 ? 1 : slash);
-    ownLockFile_ = false;
-    fd_ = OpenRetryingInterrupts(lockedPath_.c_str(), O_RDONLY | O_DIRECTORY);
-    return fd_ >= 0;
-}
-
-bool ScoreLock::WaitForLock(Clock::time_point deadline) {
+ScoreLock::Locking ScoreLock::TakeLock(int fd, Clock::time_point deadline) {
     for (;;) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-            return true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return Locking::Taken;
         if (errno == EINTR)
             continue;
-        if (errno != EWOULDBLOCK || Clock::now() >= deadline)
-            return false;
+        if (errno != EWOULDBLOCK)
+            return Locking::Unsupported; // a file system without locks, or a folder over NFS
+        if (Clock::now() >= deadline)
+            return Locking::Busy;
         std::this_thread::sleep_for(kRetryInterval);
     }
 }
 
-bool ScoreLock::StillSameFile() const {
+bool ScoreLock::LockFileStillNamed() const {
     struct stat opened {};
     struct stat named {};
-    return ::fstat(fd_, &opened) == 0 && ::stat(lockedPath_.c_str(), &named) == 0 &&
+    return ::fstat(lockFileFd_, &opened) == 0 && ::lstat(lockFile_.c_str(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }

@@ -339,7 +339,14 @@ TEST_P(CloseFault, KeepsTheEarlierFileTellsThePlayerAndEndsWithZero) {
 
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
-    EXPECT_EQ(Tree(scratch_.path()), before) << "nothing on disk changed, nothing was left";
+    // The lock file that the save made stays, empty, for every later save to lock.
+    auto after = Tree(scratch_.path());
+    const QString lockFile = QStringLiteral("data/hurjapomppeli/Pomppeli.scr.lock");
+    if (!before.count(lockFile) && after.count(lockFile)) {
+        EXPECT_EQ(after[lockFile], "");
+        after.erase(lockFile);
+    }
+    EXPECT_EQ(after, before) << "nothing on disk changed, nothing was left";
     for (const auto& name : frmPomppeli->ParhaatNimet)
         EXPECT_EQ(name, nullptr) << "the name buffers are released all the same";
 }
@@ -677,8 +684,8 @@ TEST_P(KilledAtEveryStep, LeavesTheOldOrTheNewFileWholeAndTheOtherGamesSaveGoesT
         DirectoryWatch watch(scratch_.dataFolder());
         const pid_t other = InChild(
             inPlace, [&] { return tulostiedosto::Save(otherGamesOwn, otherGames).ok ? 0 : 1; });
-        EXPECT_TRUE(
-            watch.WaitFor(IN_OPEN, inPlace ? "Pomppeli.scr" : "Pomppeli.scr.lock", true, 10000))
+        // The folder itself opened: its lock is the one that every game takes first.
+        EXPECT_TRUE(watch.WaitFor(IN_OPEN, "", true, 10000))
             << "the other game never came to the lock";
         ::kill(killed, SIGKILL);
         ::waitpid(killed, nullptr, 0);
@@ -693,7 +700,7 @@ TEST_P(KilledAtEveryStep, LeavesTheOldOrTheNewFileWholeAndTheOtherGamesSaveGoesT
         EXPECT_EQ(
             QDir(scratch_.dataFolder())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-            QStringList{QStringLiteral("Pomppeli.scr")})
+            (QStringList{QStringLiteral("Pomppeli.scr"), QStringLiteral("Pomppeli.scr.lock")}))
             << "the other game's save removed what the killed one left";
     }
 }

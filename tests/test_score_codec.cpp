@@ -543,3 +543,42 @@ TEST(ScoreGolden, SavedFileMatchesTheFixtureByteForByte) {
     EXPECT_EQ(parsed.table, table);
     EXPECT_EQ(parsed.settings, settings);
 }
+
+// What a game writes, and only that, holds its rows as written; whatever else fills a file's
+// first 320 bytes does not.
+TEST(ScoreRowsAsWritten, OnlyTheGamesOwnRowsAre) {
+    const std::string written = WriteScoreFile(SampleTable(), asetukset::kAlussa);
+    const std::string extremes =
+        WriteScoreFile(TableWithNameBytesFrom(0), asetukset::kAlussa); // every name byte
+    std::string randomBytes(400, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : randomBytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    std::string blankMissing = written;
+    blankMissing[9 * kRowBytes + kNameBytes + 3] = 'x';
+    std::string digitOutOfRange = written;
+    digitOutOfRange[4 * kRowBytes + kNameBytes + 4] =
+        static_cast<char>(scramble::kHundredsBase + 4 * scramble::kDigitRowStep + 10);
+    std::string digitBelowRange = written;
+    digitBelowRange[kNameBytes + 10] = static_cast<char>(scramble::kUnitsBase - 1);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool asWritten;
+    } cases[] = {
+        {"a written file", written, true},
+        {"the rows alone", written.substr(0, kRows * kRowBytes), true},
+        {"every name byte and the largest score", extremes, true},
+        {"400 random bytes", randomBytes, false},
+        {"387 zero bytes", std::string(387, '\0'), false},
+        {"cut inside its last row", written.substr(0, kRows * kRowBytes - 1), false},
+        {"a blank turned into another byte", blankMissing, false},
+        {"a digit above its row's range", digitOutOfRange, false},
+        {"a digit below its row's range", digitBelowRange, false},
+        {"a file of blanks", std::string(400, ' '), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RowsAsWritten(c.bytes), c.asWritten) << c.what;
+}

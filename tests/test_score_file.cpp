@@ -3,6 +3,8 @@
 #include "TemporaryFolder.h"
 #include "Unprivileged.h"
 
+#include "core/Asetukset.h"
+#include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +287,86 @@ TEST_F(ScoreFileTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     ASSERT_EQ(::stat(path_.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+}
+
+// A file of another user that this user may write, shared in a sticky folder open to all
+// (mode 1777): the rename over it is refused, so it is written in place.
+TEST_F(ScoreFileTest, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the file must belong to another user than the one who saves: needs root";
+    WriteEarlierFile(earlier_);
+    ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+    EXPECT_EQ(
+        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 0 : 1; }), 0)
+        << "the save should have gone through";
+    EXPECT_EQ(OnDisk(), replacement_);
+    struct stat after {};
+    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid) << "still the other user's";
+    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+}
+
+// A folder that players share, sticky and open to all (1777), owned by a third user. A link
+// there leads the player's save only where the kernel's own rule for such folders would
+// follow it (the link is the player's or the folder owner's), and behind a link a file of
+// another user is written only when it is a score file.
+TEST_F(ScoreFileTest, LinksInASharedStickyFolderAreFollowedOnlyWhereTheKernelWould) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "links and files of three users: needs root";
+    constexpr uid_t kFolderOwner = 12345;
+    const fs::path shared = dir_ / "shared";
+    const fs::path home = dir_ / "home"; // the player's
+    fs::create_directory(shared);
+    fs::create_directory(home);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(shared.c_str(), kFolderOwner, kFolderOwner), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    const std::string playersFile = (home / "asetukset.rc").string();
+    const std::string othersFile = (shared / "muistiinpanot").string();
+    const std::string othersScoreFile = (shared / "yhteinen.scr").string();
+    const std::string scoreBytes = WriteScoreFile({}, asetukset::kAlussa);
+    const std::string link = (shared / kFileName).string();
+    const struct {
+        const char* what;
+        uid_t linkOwner;
+        std::string target;
+        std::string bytes; // what the target holds before
+        uid_t targetOwner;
+        bool saved;
+    } cases[] = {
+        {"another user's link to the player's file", 0, playersFile, "oma", kNobody, false},
+        {"the player's own link to the player's file", kNobody, playersFile, "oma", kNobody,
+         true},
+        {"the folder owner's link to the player's file", kFolderOwner, playersFile, "oma",
+         kNobody, true},
+        {"the player's link to another user's file", kNobody, othersFile, "muuta", 0, false},
+        {"the player's link to another user's score file", kNobody, othersScoreFile, scoreBytes,
+         0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream(c.target, std::ios::binary) << c.bytes;
+        }
+        ASSERT_EQ(::chown(c.target.c_str(), c.targetOwner, c.targetOwner), 0);
+        ASSERT_EQ(::chmod(c.target.c_str(), 0666), 0);
+        std::error_code ignored;
+        fs::remove(link, ignored);
+        fs::create_symlink(c.target, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        const int saved =
+            AsUnprivilegedUser([&] { return SaveFileAtomically(link, replacement_) ? 0 : 1; });
+        EXPECT_EQ(saved, c.saved ? 0 : 1);
+        std::ifstream in(c.target, std::ios::binary);
+        const std::string after{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(after, c.saved ? replacement_ : c.bytes);
+        EXPECT_TRUE(fs::is_symlink(link)) << "the link stays";
+    }
 }
 
 // The temporary files that killed saves left: those of processes that are gone are removed

@@ -116,12 +116,17 @@ private:
     bool held_ = false;
 };
 
-TEST_F(ScoreLockTest, IsHeldByOneAtATimeAndItsFileGoesWithIt) {
+// The lock file is made once and stays: every game that comes later opens that one file.
+TEST_F(ScoreLockTest, IsHeldByOneAtATimeAndItsFileStays) {
     ScoreLock first(scoreFile_);
     ASSERT_TRUE(first.Acquire(0));
-    EXPECT_TRUE(fs::is_regular_file(lockFile_));
+    struct stat made {};
+    ASSERT_EQ(::lstat(lockFile_.c_str(), &made), 0);
+    EXPECT_TRUE(S_ISREG(made.st_mode));
     first.Release();
-    EXPECT_FALSE(fs::exists(lockFile_)) << "let go, the lock file is removed";
+    struct stat after {};
+    ASSERT_EQ(::lstat(lockFile_.c_str(), &after), 0) << "let go, the lock file stays";
+    EXPECT_EQ(after.st_ino, made.st_ino);
     Holder holder(scoreFile_);
     ASSERT_TRUE(holder.held());
     ScoreLock second(scoreFile_);
@@ -139,8 +144,6 @@ TEST_F(ScoreLockTest, AKilledHoldersLockIsFreeAtOnce) {
     EXPECT_TRUE(fs::exists(lockFile_)) << "the kill left the lock file";
     ScoreLock lock(scoreFile_);
     EXPECT_TRUE(lock.Acquire(0));
-    lock.Release();
-    EXPECT_FALSE(fs::exists(lockFile_));
 }
 
 // Whatever stands under the lock's name, the lock is free at once, and nothing outside the
@@ -184,8 +187,8 @@ TEST_F(ScoreLockTest, NothingUnderItsNameBlocksIt) {
     }
 }
 
-// Where no lock file can be made, the score file carries the lock, for every game there.
-TEST_F(ScoreLockTest, InAFolderWhereNoLockFileCanBeMadeTheScoreFileCarriesIt) {
+// Where no lock file can be made, the folder's lock alone is the lock, for every game there.
+TEST_F(ScoreLockTest, WhereNoLockFileCanBeMadeTheFolderCarriesIt) {
     if (::geteuid() == 0)
         fs::permissions(dir_, fs::perms::all);
     Write(scoreFile_, "score file");
@@ -195,13 +198,13 @@ TEST_F(ScoreLockTest, InAFolderWhereNoLockFileCanBeMadeTheScoreFileCarriesIt) {
     Holder holder(scoreFile_, true);
     ASSERT_TRUE(holder.held());
     ScoreLock lock(scoreFile_);
-    EXPECT_FALSE(lock.Acquire(0)) << "the holder holds the score file's lock";
+    EXPECT_FALSE(lock.Acquire(0)) << "the holder holds the folder's lock";
     holder.LetGo();
     EXPECT_TRUE(lock.Acquire(0));
     EXPECT_EQ(Read(scoreFile_), "score file");
 }
 
-TEST_F(ScoreLockTest, InAReadOnlyFolderTheScoreFileCarriesIt) {
+TEST_F(ScoreLockTest, InAReadOnlyFolderTheFolderCarriesIt) {
     Write(scoreFile_, "score file");
     ASSERT_EQ(::chmod(scoreFile_.c_str(), 0666), 0);
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -224,7 +227,7 @@ TEST_F(ScoreLockTest, InAReadOnlyFolderTheScoreFileCarriesIt) {
 }
 
 // Two processes count up one number in a file, each under the lock, many times: no count is
-// lost, also when a holder removes the lock file that the other has just opened.
+// lost, and the one lock file stays.
 TEST_F(ScoreLockTest, TwoProcessesNeverHoldItAtOnce) {
     const std::string counter = (dir_ / "counter").string();
     Write(counter, "0");
@@ -249,7 +252,7 @@ TEST_F(ScoreLockTest, TwoProcessesNeverHoldItAtOnce) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(Read(counter), std::to_string(2 * kRounds));
-    EXPECT_FALSE(fs::exists(lockFile_));
+    EXPECT_TRUE(fs::is_regular_file(lockFile_));
 }
 
 } // namespace
@@ -342,8 +345,7 @@ TEST_F(ScoreLockTest, WhatStandsUnderItsNameNeitherSkipsNorBlocksIt) {
 namespace {
 
 // Three processes take the lock again and again as fast as they can, and count how often one
-// finds another inside: never. (A lock file closed before its name is removed lets a waiting
-// game lock the old file while a third makes a fresh one.)
+// finds another inside: never.
 TEST_F(ScoreLockTest, ThreeProcessesRacingForItNeverMeetInside) {
     struct Shared {
         std::atomic<int> inside;
@@ -382,6 +384,117 @@ TEST_F(ScoreLockTest, ThreeProcessesRacingForItNeverMeetInside) {
     EXPECT_EQ(shared->taken.load(), 3 * kTakes);
     EXPECT_EQ(shared->overlaps.load(), 0);
     ::munmap(memory, sizeof(Shared));
+}
+
+} // namespace
+
+namespace {
+
+// A game that holds the lock with a folder that is not empty under the lock file's name, and
+// no score file yet, saves the first score file: a game that comes now still finds the lock
+// held. (Locking the score file when there is one, and the folder when there is none, let
+// the second game in.)
+TEST_F(ScoreLockTest, AScoreFileMadeUnderTheLockDoesNotLetASecondGameIn) {
+    fs::create_directory(lockFile_);
+    Write(lockFile_ + "/inside", "inside");
+    Holder holder(scoreFile_);
+    ASSERT_TRUE(holder.held());
+    Write(scoreFile_, "the holder's save");
+    ScoreLock second(scoreFile_);
+    EXPECT_FALSE(second.Acquire(0)) << "two games hold the lock";
+    holder.LetGo();
+    EXPECT_TRUE(second.Acquire(0));
+    EXPECT_EQ(Read(lockFile_ + "/inside"), "inside") << "a folder that is not empty stays";
+}
+
+// A folder that its own user may not read (mode 0300) cannot be locked; there the lock file
+// is the lock, and where something stands under its name that only the folder's holder may
+// clear, the lock is not held at all: a save without it would not be alone.
+TEST_F(ScoreLockTest, WithoutTheFolderItsLockFileIsTheLockAndNothingElse) {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+    }
+    // 0: as expected; otherwise the step that went wrong.
+    const int result = AsUnprivilegedUser([this] {
+        if (::chmod(dir_.c_str(), 0300) != 0)
+            return 1;
+        {
+            Holder holder(scoreFile_);
+            if (!holder.held())
+                return 2; // the lock file could have been the lock
+            ScoreLock lock(scoreFile_);
+            if (lock.Acquire(0))
+                return 3; // held twice
+        }
+        if (::unlink(lockFile_.c_str()) != 0 || ::mkdir(lockFile_.c_str(), 0700) != 0)
+            return 4;
+        Write(lockFile_ + "/inside", "inside");
+        ScoreLock lock(scoreFile_);
+        if (lock.Acquire(0))
+            return 5; // held without mutual exclusion
+        return Read(lockFile_ + "/inside") == "inside" ? 0 : 6; // left as it was
+    });
+    EXPECT_EQ(result, 0);
+}
+
+// A game stopped after it found something else under the lock file's name and before it
+// cleared it: it holds the folder's lock then, so a second game cannot clear the name, make
+// a lock file and hold it, and then lose it to the first game's clearing.
+TEST_F(ScoreLockTest, AGameClearingItsNameKeepsEveryOtherOut) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lockFile_.c_str(), 0644), 0); }},
+        {"an empty folder", [&] { fs::create_directory(lockFile_); }},
+        {"a dangling link", [&] { fs::create_symlink(dir_ / "nowhere", lockFile_); }},
+        {"a UNIX socket", [&] { ASSERT_GE(BindSocket(lockFile_), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(lockFile_, ignored);
+        c.make();
+        int stopped[2], goOn[2], result[2];
+        ASSERT_EQ(::pipe(stopped), 0);
+        ASSERT_EQ(::pipe(goOn), 0);
+        ASSERT_EQ(::pipe(result), 0);
+        const pid_t clearing = ::fork();
+        if (clearing == 0) {
+            struct StopBeforeClearing : ScoreLock::Steps {
+                int stopped, goOn;
+                void BeforeClearing(const std::string&) override {
+                    char go;
+                    (void)!::write(stopped, "s", 1);
+                    (void)!::read(goOn, &go, 1);
+                }
+            } steps;
+            steps.stopped = stopped[1];
+            steps.goOn = goOn[0];
+            ScoreLock lock(scoreFile_, &steps);
+            const char held = lock.Acquire(5000) ? 'y' : 'n';
+            (void)!::write(result[1], &held, 1);
+            char end;
+            (void)!::read(goOn[0], &end, 1); // holds it until told
+            ::_exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(stopped[0], &byte, 1), 1) << "the game never found the name taken";
+        ScoreLock second(scoreFile_);
+        EXPECT_FALSE(second.Acquire(0)) << "the second game got in while the name was cleared";
+        second.Release();
+        (void)!::write(goOn[1], "g", 1);
+        ASSERT_EQ(::read(result[0], &byte, 1), 1);
+        EXPECT_EQ(byte, 'y') << "the clearing game did not get the lock";
+        EXPECT_FALSE(second.Acquire(0)) << "held twice";
+        (void)!::write(goOn[1], "e", 1);
+        ASSERT_EQ(::waitpid(clearing, nullptr, 0), clearing);
+        EXPECT_TRUE(second.Acquire(0));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lockFile_)));
+        for (int fd : {stopped[0], stopped[1], goOn[0], goOn[1], result[0], result[1]})
+            ::close(fd);
+    }
 }
 
 } // namespace

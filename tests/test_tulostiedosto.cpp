@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "Unprivileged.h"
 
+#include "core/Ennatys.h"
 #include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
 #include "core/ScoreLock.h"
@@ -28,6 +29,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <ostream>
@@ -206,7 +209,8 @@ TEST_F(ScoreFileOfThePlayer, TheFolderIsMadeAtTheFirstSaveAndTheWorkingFolderSta
     EXPECT_EQ(boxes_.texts, QStringList());
     EXPECT_TRUE(QFileInfo(scratch_.scoreFile()).isFile());
     EXPECT_FALSE(QFileInfo::exists(scratch_.file("Pomppeli.scr")));
-    EXPECT_FALSE(QFileInfo::exists(scratch_.scoreFile() + ".lock")) << "the lock is let go";
+    EXPECT_TRUE(QFileInfo(scratch_.scoreFile() + ".lock").isFile()) << "the lock file stays";
+    EXPECT_EQ(QFileInfo(scratch_.scoreFile() + ".lock").size(), 0);
 }
 
 TEST_F(ScoreFileOfThePlayer, AnOldFileOfTheWorkingFolderIsCopiedInOnceAndLeftWhereItWas) {
@@ -263,9 +267,13 @@ TEST_P(SomethingElseUnderTheName, StartsWithTheDefaultsAndIsNotReplaced) {
     EXPECT_EQ(after.isSymLink(), before.isSymLink());
     EXPECT_EQ(after.isFile(), before.isFile());
     EXPECT_EQ(after.size(), before.size());
+    // The lock file stays where the lock was taken: beside the file that a link leads to.
+    QStringList left{QStringLiteral("Pomppeli.scr")};
+    if (!before.isSymLink())
+        left << QStringLiteral("Pomppeli.scr.lock");
     EXPECT_EQ(QDir(scratch_.dataFolder())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("Pomppeli.scr")});
+              left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -365,6 +373,98 @@ TEST_F(ScoreFileOfThePlayer, AFileCutShortUnderTheGameDoesNotWipeTheList) {
     }
 }
 
+// Something else fills the file between two saves (random bytes, zero bytes, a file of the
+// full length): it holds no rows, so the save keeps the game's own table with its new row,
+// not the bytes' garbage.
+TEST_F(ScoreFileOfThePlayer, AFileFilledWithOtherBytesUnderTheGameDoesNotWipeTheList) {
+    std::string randomBytes(400, '\0');
+    std::uint32_t state = 2026;
+    for (char& byte : randomBytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    for (const std::string& filling : {randomBytes, std::string(387, '\0')}) {
+        SCOPED_TRACE(filling.size());
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        Start();
+        ASSERT_TRUE(WriteFile(scratch_.scoreFile(), filling));
+        EnterName(950, QStringLiteral("Uusi"));
+        const auto disk = Disk();
+        ASSERT_TRUE(disk);
+        score::ScoreTable expected = Table("D");
+        ennatys::Lisaa(expected, 1, "Uusi", 950);
+        EXPECT_EQ(disk->table, expected);
+        EXPECT_EQ(disk->settings.Taso, 60);
+        EXPECT_EQ(boxes_.texts, QStringList());
+        EXPECT_EQ(Close(), 0);
+        windows_.reset();
+    }
+}
+
+// Another program wrote the rows out of order: a new row ranks among them as in a table in
+// order, and the file is written in order.
+TEST_F(ScoreFileOfThePlayer, ANewRowRanksAmongAFilesRowsOutOfOrder) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    score::ScoreTable sekaisin = Table("D");
+    std::reverse(sekaisin.names.begin(), sekaisin.names.end());
+    std::reverse(sekaisin.scores.begin(), sekaisin.scores.end()); // 100 first, 1000 last
+    PutOnDisk(sekaisin, {0, 60, 3, 60});
+    EnterName(940, QStringLiteral("Uusi"));
+    const auto disk = Disk();
+    ASSERT_TRUE(disk);
+    score::ScoreTable expected = Table("D");
+    ennatys::Lisaa(expected, 1, "Uusi", 940);
+    EXPECT_EQ(disk->table, expected);
+    EXPECT_EQ(boxes_.texts, QStringList());
+    EXPECT_EQ(Close(), 0);
+}
+
+// A save that fails after the earlier file is read, with that file still in place and
+// readable (a full disk, a rename refused): the file keeps its bytes, the save says it
+// failed, and the row is not taken as saved, so the next save writes it.
+struct FailingCall : score::SaveSystemCalls {
+    enum Which { AtWrite, AtFsync, AtRename } which;
+    explicit FailingCall(Which w) : which(w) {}
+    ssize_t Write(int fd, const void* data, std::size_t size) override {
+        if (which != AtWrite)
+            return score::SaveSystemCalls::Write(fd, data, size);
+        errno = ENOSPC;
+        return -1;
+    }
+    int Fsync(int fd) override {
+        if (which != AtFsync)
+            return score::SaveSystemCalls::Fsync(fd);
+        errno = EIO;
+        return -1;
+    }
+    int Rename(const char* from, const char* to) override {
+        if (which != AtRename)
+            return score::SaveSystemCalls::Rename(from, to);
+        errno = EIO;
+        return -1;
+    }
+};
+
+TEST_F(ScoreFileOfThePlayer, ASaveThatFailsWithTheFileStillReadableLeavesTheRowUnsaved) {
+    for (const FailingCall::Which which :
+         {FailingCall::AtWrite, FailingCall::AtFsync, FailingCall::AtRename}) {
+        SCOPED_TRACE(which);
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        const std::string before = ReadFile(scratch_.scoreFile());
+        const score::GameSettings settings{0, 60, 3, 60};
+        const yhdistys::Muutokset changes{{{Nimi("Uusi"), 950}}, settings, settings};
+        FailingCall failing(which);
+        const tulostiedosto::SaveResult failed =
+            tulostiedosto::Save({Table("D"), settings}, changes, failing);
+        EXPECT_FALSE(failed.ok);
+        EXPECT_FALSE(failed.inFile) << "the row was taken as saved";
+        EXPECT_EQ(ReadFile(scratch_.scoreFile()), before);
+        EXPECT_TRUE(tulostiedosto::Save({Table("D"), settings}, changes).ok);
+        EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi");
+    }
+}
+
 // ---- Merged with another game's saves
 
 TEST_F(ScoreFileOfThePlayer, ASaveKeepsWhatAnotherGameSavedAndTheGameHoldsTheMerge) {
@@ -423,7 +523,6 @@ TEST_F(ScoreFileOfThePlayer, AStaleLockOfAGameThatDiedIsTakenOver) {
     EnterName(950, QStringLiteral("Uusi"));
     EXPECT_EQ(boxes_.texts, QStringList());
     EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi");
-    EXPECT_FALSE(QFileInfo::exists(lockPath));
     EXPECT_EQ(Close(), 0);
 }
 
@@ -472,8 +571,8 @@ private:
     bool held_ = false;
 };
 
-// Waits until the watch `openings` reports that `name` was opened; false when it does not
-// within ten seconds.
+// Waits until the watch `openings` reports that `name` was opened, or the watched folder itself
+// where `name` is empty; false when it does not within ten seconds.
 bool WaitUntilOpened(int openings, const std::string& name) {
     for (;;) {
         pollfd ready{openings, POLLIN, 0};
@@ -483,7 +582,7 @@ bool WaitUntilOpened(int openings, const std::string& name) {
         const ssize_t got = ::read(openings, buffer, sizeof buffer);
         for (char* p = buffer; got > 0 && p < buffer + got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(p);
-            if (event->len && name == event->name)
+            if (event->len ? name == event->name : name.empty())
                 return true;
             p += sizeof(inotify_event) + event->len;
         }
@@ -531,8 +630,9 @@ TEST_F(ScoreFileOfThePlayer, TheCopyOfAnOldFileLeavesAFileThatAnotherGameSavedMe
     const std::string theirs = score::WriteScoreFile(Table("Muu"), {1, 90, 5, 120});
     const QString scoreFile = scratch_.scoreFile();
     OtherGame other(scoreFile, [&](int openings) {
-        // Saves once this game, having found no file, waits for the lock.
-        const bool waited = WaitUntilOpened(openings, "Pomppeli.scr.lock");
+        // Saves once this game, having found no file, waits for the lock: the folder's, which
+        // every game takes first.
+        const bool waited = WaitUntilOpened(openings, "");
         score::SaveFileAtomically(QFile::encodeName(scoreFile).toStdString(), theirs);
         if (!waited)
             ::_exit(1);
@@ -573,6 +673,36 @@ TEST_F(ScoreFileOfThePlayer, AWritableFileInAReadOnlyDataFolderIsSaved) {
               QStringList{QStringLiteral("Pomppeli.scr")});
 }
 
+// A data folder that may not be read (mode 0300) cannot be locked, and a folder that is not
+// empty under the lock file's name leaves no lock file: the save cannot be alone, so it is
+// refused, the file stays as it was and the row is not taken as saved.
+TEST_F(ScoreFileOfThePlayer, ASaveThatCannotBeAloneIsRefusedAndItsRowWaits) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    const std::string folder = QFile::encodeName(scratch_.dataFolder()).toStdString();
+    const std::string file = QFile::encodeName(scratch_.scoreFile()).toStdString();
+    const std::string lockFolder = file + ".lock";
+    const std::string before = ReadFile(scratch_.scoreFile());
+    for (const QString& open : {scratch_.path(), scratch_.file("data")})
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(lockFolder.c_str(), 0700), 0);
+    ASSERT_TRUE(WriteFile(scratch_.scoreFile() + ".lock/muuta", "muuta"));
+    if (::geteuid() == 0) {
+        for (const std::string& path : {folder, file, lockFolder, lockFolder + "/muuta"})
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0300), 0);
+    const int result = AsUnprivilegedUser([] {
+        const score::GameSettings settings{0, 60, 3, 60};
+        const tulostiedosto::SaveResult saved = tulostiedosto::Save(
+            {Table("D"), settings}, {{{Nimi("Uusi"), 950}}, settings, settings});
+        return saved.ok ? 1 : saved.inFile ? 2 : 0;
+    });
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_EQ(result, 0) << (result == 1 ? "saved without mutual exclusion" : "taken as saved");
+    EXPECT_EQ(ReadFile(scratch_.scoreFile()), before);
+    EXPECT_EQ(ReadFile(scratch_.scoreFile() + ".lock/muuta"), "muuta");
+}
+
 // Whatever a game killed at the wrong moment, or anything else, left under the lock's name:
 // no live game holds it, so the next save takes it at once.
 struct LeftUnderTheLock {
@@ -604,6 +734,46 @@ TEST_P(SomethingUnderTheLocksName, DoesNotBlockTheSave) {
     }
 }
 
+// Five games save at once, each a row of its own, whatever stands under the lock file's name:
+// every row is in the file, and every save says it succeeded. The games wait at one pipe,
+// and its close lets them all go together.
+TEST_P(SomethingUnderTheLocksName, LetsFiveGamesSavingAtOnceKeepEveryRow) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    GetParam().make(scratch_.scoreFile() + ".lock", scratch_.file("muualla"));
+    ASSERT_FALSE(HasFailure());
+    constexpr int kGames = 5;
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    pid_t games[kGames];
+    for (int game = 0; game < kGames; ++game) {
+        games[game] = ::fork();
+        if (games[game] == 0) {
+            ::close(gate[1]);
+            char never;
+            (void)!::read(gate[0], &never, 1); // returns once the gate is closed
+            const score::GameSettings settings{0, 60, 3, 60};
+            const yhdistys::Rivi rivi{Nimi("Peli" + std::to_string(game)), 950 - game};
+            ::_exit(tulostiedosto::Save({Table("D"), settings}, {{rivi}, settings, settings}).ok
+                        ? 0
+                        : 1);
+        }
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (const pid_t game : games) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(game, &status, 0), game);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    const auto disk = Disk();
+    ASSERT_TRUE(disk);
+    std::vector<std::string> names;
+    for (const score::NameBuffer& name : disk->table.names)
+        names.push_back(NameOf(name));
+    EXPECT_EQ(names, (std::vector<std::string>{"D0", "Peli0", "Peli1", "Peli2", "Peli3", "Peli4",
+                                               "D1", "D2", "D3", "D4"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SomethingUnderTheLocksName,
     testing::Values(LeftUnderTheLock{"EmptyFile",
@@ -624,6 +794,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](const QString& lockPath, const QString&) {
                                          ASSERT_TRUE(QDir().mkdir(lockPath));
                                          ASSERT_TRUE(WriteFile(lockPath + "/muuta", "muuta"));
+                                     }},
+                    LeftUnderTheLock{"Fifo",
+                                     [](const QString& lockPath, const QString&) {
+                                         ASSERT_EQ(::mkfifo(QFile::encodeName(lockPath).constData(),
+                                                            0644),
+                                                   0);
                                      }},
                     LeftUnderTheLock{"DanglingLink",
                                      [](const QString& lockPath, const QString& elsewhere) {
@@ -830,6 +1006,65 @@ TEST_P(TerminationSignal, EntersTheResultThatTheNameWindowHoldsWithTheNameInItsB
         EXPECT_EQ(NameOf(disk->table.names[1]), typed.isEmpty() ? "[Nimi]" : "Iltalenkki");
         EXPECT_EQ(disk->table.scores[1], 950);
         EXPECT_EQ(NameOf(disk->table.names[2]), "D1") << "entered once";
+        EXPECT_EQ(boxes_.texts, QStringList());
+        windows_.reset();
+    }
+}
+
+// A series that ends stuck with a score for the top ten shows "Ei laillisia siirtoja
+// jäljellä." before it ranks the score. A signal while that box is open enters the row (with
+// the name that the name window suggests) and saves it; the closing box ranks nothing again.
+TEST_P(TerminationSignal, EntersTheResultOfASeriesThatEndsStuckWhileItsMessageIsOpen) {
+    PutOnDisk(Table("D"), {0, 60, 3, 60});
+    Start();
+    QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
+    main().Ruudut = {};
+    main().Ruudut[0][1] = 1;
+    main().Ruudut[1][0] = 1;
+    main().Ruudut[6][6] = 2; // a tap on (0, 0) leaves only this tile, which cannot be tapped
+    main().Pisteet = 949;
+    QString openBox;
+    boxes_.onBox = [this, &openBox](QMessageBox* box) {
+        openBox = box->text();
+        ::raise(GetParam());
+        while (main().ParhaatNimet[0])
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    QTimer::singleShot(0, [this] {
+        const QPoint cell = main().imLauta->geometry().topLeft() + QPoint(15, 15);
+        QTest::mousePress(main().windowHandle(), Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(main().windowHandle(), Qt::LeftButton, {}, cell);
+    });
+    EXPECT_EQ(TheApplication().exec(), 0);
+    EXPECT_EQ(openBox, QStringLiteral("Ei laillisia siirtoja jäljellä."));
+    const auto disk = Disk();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(NameOf(disk->table.names[1]), "[Nimi]");
+    EXPECT_EQ(disk->table.scores[1], 950);
+    EXPECT_EQ(NameOf(disk->table.names[2]), "D1") << "entered once";
+    EXPECT_FALSE(frmNewscore->isVisible()) << "the closed box ranked the score again";
+}
+
+// A signal enters only a result that waits in the open name window: not one entered by OK
+// already (it would enter twice), nor one whose name window the player closed by its close
+// box (the player chose not to enter it).
+TEST_P(TerminationSignal, EntersNothingAfterOkOrAfterTheNameWindowsCloseBox) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "after OK" : "after the close box");
+        PutOnDisk(Table("D"), {0, 60, 3, 60});
+        Start();
+        ASSERT_NO_FATAL_FAILURE(ReachNameWindow(950));
+        frmNewscore->edNimi->setText(QStringLiteral("Iltalenkki"));
+        if (ok)
+            QTest::mouseClick(frmNewscore->btnOk, Qt::LeftButton);
+        else
+            frmNewscore->close();
+        QTimer::singleShot(0, [this] { ::raise(GetParam()); });
+        EXPECT_EQ(TheApplication().exec(), 0);
+        score::ScoreTable expected = Table("D");
+        if (ok)
+            ennatys::Lisaa(expected, 1, "Iltalenkki", 950);
+        EXPECT_EQ(Disk()->table, expected);
         EXPECT_EQ(boxes_.texts, QStringList());
         windows_.reset();
     }

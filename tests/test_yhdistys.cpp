@@ -154,4 +154,51 @@ TEST(Yhdista, ASettingThatBothGamesChangedTakesTheLastSavesValue) {
     EXPECT_EQ(Yhdista(levylla, pelin).asetukset, (score::GameSettings{1, 120, 5, 200}));
 }
 
+// A file whose rows came out of order: its rows are put in order first (rows of equal score
+// in the order they stood), and a new row ranks among them as it would in a table in order.
+TEST(YhdistaTaulukko, RanksAgainstTheFilesRowsInOrder) {
+    const score::ScoreTable sekaisin = Levylla({10, 1000, 950, 20, 990, 930, 950, 30, 960, 980});
+    EXPECT_EQ(Names(Jarjestetty(sekaisin)),
+              (std::vector<std::string>{"D1", "D4", "D9", "D8", "D2", "D6", "D5", "D7", "D3",
+                                        "D0"}));
+    const score::ScoreTable yhdistetty = YhdistaTaulukko(sekaisin, {{Nimi("Uusi"), 940}});
+    EXPECT_EQ(Names(yhdistetty), (std::vector<std::string>{"D1", "D4", "D9", "D8", "D2", "D6",
+                                                           "Uusi", "D5", "D7", "D3"}));
+    EXPECT_EQ(yhdistetty.scores,
+              (Scores{1000, 990, 980, 960, 950, 950, 940, 930, 30, 20}));
+}
+
+// Every new row that earned its place must be in what a save writes; one that ten rows
+// outrank (a higher score, or an equal score of a newer new row) is rightly left out.
+TEST(KaikkiMukana, EveryNewRowThatEarnedItsPlaceIsInTheTable) {
+    const score::ScoreTable levylla = Levylla(kSteps);
+    const Rivi uusi{Nimi("Uusi"), 75};
+    const Rivi samaUudempi{Nimi("Toka"), 10};
+    const Rivi samaVanhempi{Nimi("Eka"), 10};
+    const Rivi alhaalla{Nimi("Alin"), 5};
+    const score::ScoreTable uusiMukana = YhdistaTaulukko(levylla, {uusi});
+    const score::ScoreTable molemmatSamat = YhdistaTaulukko(levylla, {samaVanhempi, samaUudempi});
+    score::ScoreTable vainVanhempi = levylla;
+    vainVanhempi.names[9] = samaVanhempi.nimi; // the newer one of equal score is missing
+    const struct {
+        const char* what;
+        score::ScoreTable taulukko;
+        std::vector<Rivi> uudet;
+        bool mukana;
+    } cases[] = {
+        {"the row entered", uusiMukana, {uusi}, true},
+        {"the row left out", levylla, {uusi}, false},
+        {"no new rows", levylla, {}, true},
+        {"below the tenth row", levylla, {alhaalla}, true},
+        {"equal to the tenth row, left out", levylla, {samaVanhempi}, false},
+        {"two of equal score, the newer above the older", molemmatSamat,
+         {samaVanhempi, samaUudempi},
+         true},
+        {"the newer of equal score left out", vainVanhempi, {samaVanhempi, samaUudempi}, false},
+        {"one of two rows left out", uusiMukana, {uusi, {Nimi("Muu"), 95}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KaikkiMukana(c.taulukko, c.uudet), c.mukana) << c.what;
+}
+
 } // namespace

@@ -73,6 +73,8 @@ void Lopetussignaali() {
     if (!paa.Sulkeutuu) {
         // A place in the top ten waiting for its name is entered as OK would enter it: the
         // player who walked away from the name window keeps the row when the session ends.
+        // A score still waiting behind a message box is ranked first.
+        paa.TarkistaOdottavaEnnatys();
         TfrmNewscore* nimi = frmNewscore.Peek();
         if (nimi && nimi->isVisible()) {
             nimi->KirjaaTulos();

@@ -264,7 +264,7 @@ void TfrmPomppeli::LataaTulokset() {
         score::ParseScoreFile(tiedosto.bytes, taulukko, asetukset);
     else
         score::ApplyDefaults(taulukko, asetukset, Arvo);
-    AsetaTaulukko(taulukko);
+    AsetaTaulukko(yhdistys::Jarjestetty(taulukko)); // a score is ranked against rows in order
     AsetaAsetukset(asetukset);
     TallentamattomatRivit.clear();
     TallennetutAsetukset = asetukset;
@@ -474,9 +474,17 @@ void TfrmPomppeli::LautaLoppui(lauta::Tilanne tilanne) {
         SeuraavaKentta();
     } else {
         SarjaLoppui();
+        EnnatysOdottaa = true;
         ShowMessage(viesti);
-        TarkistaEnnatys();
+        TarkistaOdottavaEnnatys();
     }
+}
+
+void TfrmPomppeli::TarkistaOdottavaEnnatys() {
+    if (!EnnatysOdottaa)
+        return;
+    EnnatysOdottaa = false;
+    TarkistaEnnatys();
 }
 
 void TfrmPomppeli::NaytaPisteet() {

@@ -98,6 +98,11 @@ public:
     int SiirtoLaillinen(int x, int y) const;
     void SeuraavaKentta();
     void TarkistaEnnatys();
+    // A series that ended stuck ranks its score once its message box is closed; a signal that
+    // comes while the box is open ranks it at once (TarkistaOdottavaEnnatys), and the close
+    // of the box then ranks nothing.
+    bool EnnatysOdottaa = false;
+    void TarkistaOdottavaEnnatys();
     // The countdown's heading and number in black while the time limit is on, grey while off.
     void NaytaAikaraja(bool paalla);
     // The score, and the time left, in their labels; the countdown makes room for both.

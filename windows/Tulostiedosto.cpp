@@ -60,15 +60,17 @@ bool MakeDataFolder() {
     return !folder.empty() && !failed;
 }
 
-// Every file a game writes holds the ten rows whole. One cut shorter (emptied by a sync tool,
-// a full disk) has lost rows that the game's own table still holds.
+// Every file a game writes holds the ten rows whole, in the form it writes them. One cut
+// shorter (emptied by a sync tool, a full disk) has lost rows that the game's own table still
+// holds, and one that something else filled (random bytes, zero bytes) holds no rows at all.
 bool HoldsTheWholeTable(const std::string& bytes) {
-    return bytes.size() >= static_cast<std::size_t>(score::kRows * score::kRowBytes);
+    return score::RowsAsWritten(bytes);
 }
 
 // The file as it is now, with this game's unsaved changes merged in. nullopt when it cannot
-// be read; the game's own results when there is none, or when the file has lost rows: its
-// own table holds its unsaved rows already and never fewer rows than the game has seen.
+// be read; the game's own results when there is none, or when the file does not hold the
+// whole table: its own table holds its unsaved rows already and never fewer rows than the
+// game has seen.
 std::optional<yhdistys::Tulokset> MergedWithFile(const std::string& path,
                                                  const yhdistys::Tulokset& game,
                                                  const yhdistys::Muutokset& changes) {
@@ -137,7 +139,8 @@ SaveResult Save(const yhdistys::Tulokset& game, const yhdistys::Muutokset& chang
     if (!lock.Acquire(lockWaitMs))
         return {};
     const std::optional<yhdistys::Tulokset> results = MergedWithFile(path, game, changes);
-    if (!results)
+    // A row that earned its place and is not in what would be written stays unsaved.
+    if (!results || !yhdistys::KaikkiMukana(results->taulukko, changes.uudetRivit))
         return {};
     const std::string bytes = score::WriteScoreFile(results->taulukko, results->asetukset);
     if (score::SaveFileAtomically(path, bytes, calls))
