@@ -2,6 +2,7 @@
 // The lock that games take in turn to save the score file: held by one process at a time,
 // free as soon as its holder ends however it ends, and never blocked for good by what
 // stands under its name.
+#include "ChildStatus.h"
 #include "TemporaryFolder.h"
 #include "Unprivileged.h"
 
@@ -247,9 +248,7 @@ TEST_F(ScoreLockTest, TwoProcessesNeverHoldItAtOnce) {
         }
     }
     for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(WaitForChild(child), "exit 0");
     }
     EXPECT_EQ(Read(counter), std::to_string(2 * kRounds));
     EXPECT_TRUE(fs::is_regular_file(lockFile_));
@@ -377,9 +376,7 @@ TEST_F(ScoreLockTest, ThreeProcessesRacingForItNeverMeetInside) {
         }
     }
     for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(WaitForChild(child), "exit 0");
     }
     EXPECT_EQ(shared->taken.load(), 3 * kTakes);
     EXPECT_EQ(shared->overlaps.load(), 0);

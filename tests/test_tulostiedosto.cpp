@@ -3,6 +3,7 @@
 // file of the working folder brought in once, a save at each name entered and each change of
 // the settings, merged with what another game saved meanwhile, and the close that a
 // termination signal makes.
+#include "ChildStatus.h"
 #include "FileBytes.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
@@ -515,9 +516,7 @@ TEST_F(ScoreFileOfThePlayer, AStaleLockOfAGameThatDiedIsTakenOver) {
         QLockFile lock(lockPath);
         ::_exit(lock.tryLock(0) ? 0 : 1); // dies holding it
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(WaitForChild(child), "exit 0");
     ASSERT_TRUE(QFileInfo::exists(lockPath));
 
     EnterName(950, QStringLiteral("Uusi"));
@@ -556,14 +555,13 @@ public:
 
     bool held() const { return held_; }
 
-    // True when it ended normally with 0.
-    bool Wait() {
+    // How it ended: "exit 0" when it ended normally with 0.
+    std::string Wait() {
         if (pid_ <= 0)
-            return false;
-        int status = 0;
-        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+            return "not started";
+        const std::string ended = WaitForChild(pid_);
         pid_ = -1;
-        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return ended;
     }
 
 private:
@@ -596,7 +594,7 @@ TEST_F(ScoreFileOfThePlayer, ASaveWaitsForTheLockThatAnotherGameHoldsWhileItSave
     OtherGame other(scratch_.scoreFile(), [](int) { ::usleep(700 * 1000); });
     ASSERT_TRUE(other.held());
     EnterName(950, QStringLiteral("Uusi"));
-    EXPECT_TRUE(other.Wait());
+    EXPECT_EQ(other.Wait(), "exit 0");
     EXPECT_EQ(boxes_.texts, QStringList());
     EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi");
     EXPECT_EQ(Close(), 0);
@@ -639,7 +637,7 @@ TEST_F(ScoreFileOfThePlayer, TheCopyOfAnOldFileLeavesAFileThatAnotherGameSavedMe
     });
     ASSERT_TRUE(other.held());
     Start();
-    EXPECT_TRUE(other.Wait()) << "this game never waited for the lock";
+    EXPECT_EQ(other.Wait(), "exit 0") << "this game never waited for the lock";
     EXPECT_EQ(ReadFile(scratch_.scoreFile()), theirs);
     EXPECT_EQ(Close(), 0);
 }
@@ -761,9 +759,7 @@ TEST_P(SomethingUnderTheLocksName, LetsFiveGamesSavingAtOnceKeepEveryRow) {
     ::close(gate[0]);
     ::close(gate[1]);
     for (const pid_t game : games) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(game, &status, 0), game);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+        EXPECT_EQ(WaitForChild(game), "exit 0") << "a save failed";
     }
     const auto disk = Disk();
     ASSERT_TRUE(disk);
