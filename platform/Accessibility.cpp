@@ -66,6 +66,9 @@ public:
 
     void SetCurrent(int index) {
         current_ = index;
+        // The owner of a list marks its current item as it paints it.
+        if (!grid_)
+            control_->update();
         if (control_->hasFocus() && !focusPending_)
             TellFocus();
     }
@@ -633,6 +636,11 @@ void SetAccessibleList(TPaintBox* box, TAccessibleParts items) {
     items.columns = 1;
     box->setFocusPolicy(Qt::StrongFocus);
     SetParts(box, std::move(items), false);
+}
+
+int AccessibleCurrentPart(const QWidget* control) {
+    const PartsData* data = PartsData::Of(control);
+    return data ? data->Current() : -1;
 }
 
 void TellAccessiblePartsChanged(QWidget* control) {

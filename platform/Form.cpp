@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -57,6 +58,7 @@ void TForm::Prepare() {
     EnsureBuilt();
     ensurePolished();
     winId();
+    StayAboveMainForm();
     QBackingStore* store = backingStore();
     if (!store)
         return;
@@ -113,10 +115,24 @@ void TForm::setVisible(bool visible) {
     if (visible) {
         EnsureBuilt();
         prepared_ = true; // the show itself does all that Prepare() would
-        if (!isVisible())
+        if (!isVisible()) {
             KeepOnScreen();
+            StayAboveMainForm();
+        }
     }
     QWidget::setVisible(visible);
+}
+
+// Every other window belongs to the main window, as a desktop's dialogs belong to theirs: the
+// window manager keeps it above the main window, which stays usable all the same. Set at each
+// showing, since a native window made anew forgets it.
+void TForm::StayAboveMainForm() {
+    const QWidget* main = Application ? Application->MainForm() : nullptr;
+    if (!main || main == this || !main->windowHandle())
+        return;
+    winId();
+    if (QWindow* window = windowHandle())
+        window->setTransientParent(main->windowHandle());
 }
 
 QPoint FitInside(const QRect& outer, const QRect& area) {

@@ -152,9 +152,14 @@ void ProcessEvents() {
     QApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Qt counts a window active while a window it is transient for has the focus, so the test
+// waits for the focus itself to reach this one.
 bool ActivateWindow(QWidget* window) {
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitFor([window] {
+        return QGuiApplication::focusWindow() == window->windowHandle() &&
+               QApplication::activeWindow() == window;
+    });
 }
 
 TAccessibleParts TestParts(int rows, int columns, const QString* suffix) {

@@ -94,7 +94,8 @@ public:
     int SiirtoLaillinen(int x, int y) const;
     void SeuraavaKentta();
     void TarkistaEnnatys();
-    // The countdown's heading and number in black while the time limit is on, grey while off.
+    // The countdown's heading and number in black while the time limit is on, grey while off
+    // and while a series runs, which has no countdown.
     void NaytaAikaraja(bool paalla);
     // The score, and the time left, in their labels; the countdown makes room for both.
     void NaytaPisteet();

@@ -4,6 +4,8 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
+class QPainter;
+
 // The top ten of series: ten names and scores, best first.
 class TfrmHighscore : public TForm {
 public:
@@ -19,6 +21,9 @@ public:
 
     // Tells screen readers the rows that the list shows now.
     void KerroRivit();
+
+private:
+    void MerkitseKohdistus(QPainter& canvas);
 };
 
 extern TFormRef<TfrmHighscore> frmHighscore;
