@@ -57,8 +57,8 @@ void TForm::Prepare() {
     prepared_ = true;
     EnsureBuilt();
     ensurePolished();
-    winId();
     StayAboveMainForm();
+    winId();
     QBackingStore* store = backingStore();
     if (!store)
         return;
@@ -128,7 +128,13 @@ void TForm::setVisible(bool visible) {
 // showing, since a native window made anew forgets it.
 void TForm::StayAboveMainForm() {
     const QWidget* main = Application ? Application->MainForm() : nullptr;
-    if (!main || main == this || !main->windowHandle())
+    if (!main || main == this)
+        return;
+    // The window systems keep only a dialog above the window it belongs to (on an X server
+    // Qt writes the tie only for one): the type is set before the native window is made.
+    if (windowType() != Qt::Dialog && !testAttribute(Qt::WA_WState_Created))
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    if (!main->windowHandle())
         return;
     winId();
     if (QWindow* window = windowHandle())

@@ -142,6 +142,8 @@ TEST_F(MainWindow, TheOtherWindowsStayAboveTheMainWindowAndLeaveItUsable) {
             other->Show();
             ASSERT_NE(other->windowHandle(), nullptr);
             EXPECT_EQ(other->windowHandle()->transientParent(), f.windowHandle());
+            // On an X server Qt ties only a dialog to the window it belongs to.
+            EXPECT_EQ(other->windowType(), Qt::Dialog);
             EXPECT_EQ(other->windowModality(), Qt::NonModal);
         }
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
