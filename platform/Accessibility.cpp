@@ -415,6 +415,17 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
+    // A label tied to a control labels it, as Qt's own labels tell.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto related = QAccessibleWidget::relations(match);
+        const auto* label = qobject_cast<const QLabel*>(widget());
+        if (label && label->buddy() && (match & QAccessible::Labelled))
+            if (QAccessibleInterface* buddy = QAccessible::queryAccessibleInterface(label->buddy()))
+                related.append({buddy, QAccessible::Labelled});
+        return related;
+    }
+
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
