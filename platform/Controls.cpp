@@ -153,8 +153,8 @@ QColor FocusRingColour(const QPalette& palette, const QColor& background) {
     // Each step takes a tenth off every channel; black stands out from any background that
     // the selection's blue does not.
     for (int step = 0; step < 30 && Contrast(colour, background) < kNeeded; ++step)
-        colour = QColor::fromRgbF(colour.redF() * 0.9f, colour.greenF() * 0.9f,
-                                  colour.blueF() * 0.9f);
+        colour =
+            QColor::fromRgbF(colour.redF() * 0.9f, colour.greenF() * 0.9f, colour.blueF() * 0.9f);
     return colour;
 }
 

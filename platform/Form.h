@@ -46,7 +46,8 @@ public:
     bool IsPrepared() const { return prepared_; }
 
     // Hidden to shown: runs OnShow first, then shows, raises and activates the window. Every
-    // window but the main one is transient for the main window (stays above it) and not modal. It opens
+    // window but the main one is a dialog transient for the main window (a window manager
+    // keeps it above that), and none is modal. It opens
     // where it was (at first, at its designed place) when that lies inside its screen's
     // available area (without panels), and otherwise moved the least that puts it inside.
     // A window that is already visible is only raised and activated. The control that has the

@@ -624,7 +624,8 @@ TEST_F(ScreenReader, ABoxsMessageIsToldOnce) {
         QStringList unrelatedTexts;
         bool okLabelled = true;
         boxes.onBox = [&](QMessageBox* box) {
-            description = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
+            description =
+                QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
             for (QLabel* label : box->findChildren<QLabel*>()) {
                 QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
                 QAccessibleTextInterface* text = accessible->textInterface();

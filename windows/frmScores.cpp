@@ -85,7 +85,8 @@ void TfrmHighscore::MerkitseKohdistus(QPainter& canvas) {
         return;
     const QRect alue =
         QRect(0, kRivinKorkeus * rivi, lista.width(), kRivinKorkeus).intersected(lista.rect());
-    DrawFocusRing(canvas, alue, FocusRingColour(lista.palette(), lista.palette().color(QPalette::Window)));
+    DrawFocusRing(canvas, alue,
+                  FocusRingColour(lista.palette(), lista.palette().color(QPalette::Window)));
 }
 
 // A screen reader is told the rows that have changed since it last read them.
