@@ -66,6 +66,9 @@ public:
 
     void SetCurrent(int index) {
         current_ = index;
+        // The owner of a list marks its current item as it paints it.
+        if (!grid_)
+            control_->update();
         if (control_->hasFocus() && !focusPending_)
             TellFocus();
     }
@@ -412,6 +415,17 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
+    // A label tied to a control labels it, as Qt's own labels tell.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto related = QAccessibleWidget::relations(match);
+        const auto* label = qobject_cast<const QLabel*>(widget());
+        if (label && label->buddy() && (match & QAccessible::Labelled))
+            if (QAccessibleInterface* buddy = QAccessible::queryAccessibleInterface(label->buddy()))
+                related.append({buddy, QAccessible::Labelled});
+        return related;
+    }
+
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
@@ -633,6 +647,11 @@ void SetAccessibleList(TPaintBox* box, TAccessibleParts items) {
     items.columns = 1;
     box->setFocusPolicy(Qt::StrongFocus);
     SetParts(box, std::move(items), false);
+}
+
+int AccessibleCurrentPart(const QWidget* control) {
+    const PartsData* data = PartsData::Of(control);
+    return data ? data->Current() : -1;
 }
 
 void TellAccessiblePartsChanged(QWidget* control) {

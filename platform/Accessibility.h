@@ -45,6 +45,9 @@ void SetAccessibleCurrentCell(TImage* picture, int row, int column);
 // It takes the focus by Tab; while it has it, its current item (at first the first one) has the
 // focus, and Up, Down, Home and End move it, each move announced as a focus move.
 void SetAccessibleList(TPaintBox* box, TAccessibleParts items);
+// The current part of a grid or list, counted row by row from 0; -1 for a control that has
+// no parts.
+int AccessibleCurrentPart(const QWidget* control);
 
 // Sends a name or description change for each part whose name or description a screen reader
 // has read (or been told) and which now reads otherwise. Called after the owner has changed

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -110,21 +111,51 @@ void TButton::paintEvent(QPaintEvent*) {
     // The style's own focus mark is a faint tint; ours replaces it.
     option.state &= ~QStyle::State_HasFocus;
     painter.drawControl(QStyle::CE_PushButton, option);
+    // Inside the button's frame.
+    constexpr int kInset = 3;
     if (focusShown)
-        DrawFocusRing(painter);
+        DrawFocusRing(painter, rect().adjusted(kInset, kInset, -kInset, -kInset),
+                      FocusRingColour(palette(), palette().color(QPalette::Button)));
 }
 
-// A ring of the selection's blue inside the button's frame, two pixels wide: it stands out
-// from the button's face by more than 3:1, as a mark that is not text must.
-void TButton::DrawFocusRing(QPainter& painter) const {
-    constexpr int kInset = 3;
+// Filled rectangles, not a pen's stroke, which a scaled screen would draw half outside.
+void DrawFocusRing(QPainter& painter, const QRect& bounds, const QColor& colour) {
     constexpr int kWidth = 2;
-    const QRect ring = rect().adjusted(kInset, kInset, -kInset, -kInset);
-    const QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
-    painter.fillRect(ring.x(), ring.y(), ring.width(), kWidth, colour);
-    painter.fillRect(ring.x(), ring.bottom() - kWidth + 1, ring.width(), kWidth, colour);
-    painter.fillRect(ring.x(), ring.y(), kWidth, ring.height(), colour);
-    painter.fillRect(ring.right() - kWidth + 1, ring.y(), kWidth, ring.height(), colour);
+    painter.fillRect(bounds.x(), bounds.y(), bounds.width(), kWidth, colour);
+    painter.fillRect(bounds.x(), bounds.bottom() - kWidth + 1, bounds.width(), kWidth, colour);
+    painter.fillRect(bounds.x(), bounds.y(), kWidth, bounds.height(), colour);
+    painter.fillRect(bounds.right() - kWidth + 1, bounds.y(), kWidth, bounds.height(), colour);
+}
+
+namespace {
+
+// Relative luminance and contrast as the accessibility guidelines reckon them.
+double Luminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double one = Luminance(a);
+    const double other = Luminance(b);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+
+} // namespace
+
+QColor FocusRingColour(const QPalette& palette, const QColor& background) {
+    // A little above 3:1, so that rounding to 8-bit channels never takes it below.
+    constexpr double kNeeded = 3.2;
+    QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
+    // Each step takes a tenth off every channel; black stands out from any background that
+    // the selection's blue does not.
+    for (int step = 0; step < 30 && Contrast(colour, background) < kNeeded; ++step)
+        colour =
+            QColor::fromRgbF(colour.redF() * 0.9f, colour.greenF() * 0.9f, colour.blueF() * 0.9f);
+    return colour;
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
@@ -431,6 +462,25 @@ TMemo::TMemo(QWidget* parent, const QRect& bounds, const QStringList& lines)
     palette.setColor(QPalette::Disabled, QPalette::Base,
                      palette.color(QPalette::Active, QPalette::Base));
     setPalette(palette);
+}
+
+void TMemo::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(viewport());
+    DrawFocusRing(painter, viewport()->rect(),
+                  FocusRingColour(palette(), palette().color(QPalette::Active, QPalette::Base)));
+}
+
+void TMemo::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    viewport()->update();
+}
+
+void TMemo::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
 }
 
 // ---- TPaintBox

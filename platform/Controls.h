@@ -40,10 +40,16 @@ protected:
 
 private:
     void ShowKeyInHint();
-    void DrawFocusRing(QPainter& painter) const;
 
     QKeySequence shortcut_;
 };
+
+// The mark of the keyboard's focus that every control wears alike: a ring two pixels wide just
+// inside `bounds`, in the colour that FocusRingColour gives for what lies under it.
+void DrawFocusRing(QPainter& painter, const QRect& bounds, const QColor& colour);
+// The selection's blue of `palette`, darkened where it would stand out from `background` by
+// less than 3:1, the contrast that a mark that is not text needs.
+QColor FocusRingColour(const QPalette& palette, const QColor& background);
 
 // A key as a tool tip names it: "F1", "Ctrl+Q".
 QString KeyText(const QKeySequence& key);
@@ -183,6 +189,12 @@ protected:
 class TMemo : public QPlainTextEdit {
 public:
     TMemo(QWidget* parent, const QRect& bounds, const QStringList& lines);
+
+protected:
+    // While it has the keyboard focus the box wears the focus ring around its text.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 // A surface drawn by its OnPaint handler, which draws through Canvas().

@@ -11,9 +11,12 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QSpacerItem>
 #include <QTimer>
 
@@ -76,14 +79,14 @@ public:
         setIcon(icon);
         setWindowTitle(title);
         setText(text);
-        // Said with the box's role by a reader that passes over a label of a word or two.
-        setAccessibleDescription(text);
+        SayMessageOnce(text);
         if (font)
             setFont(*font);
         // Enter and Escape both press it; Escape is the key that every window's OK names.
         QAbstractButton* ok = button(QMessageBox::Ok);
         ok->setToolTip(CaptionWithKey(ok->text(), Qt::Key_Escape));
         KeepTitleWhole();
+        HearOnlyNewPresses();
         open_ = true;
         exec();
         open_ = false;
@@ -99,6 +102,23 @@ public:
     }
 
 protected:
+    // A key that went down before the box opened was meant for the window under it (a tap on
+    // the board as the time ran out): neither its repeats nor its release reach the box, nor
+    // the repeats of any key. Only a key pressed while the box is open works on it.
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool press = event->type() == QEvent::KeyPress;
+        if (!press && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->isAutoRepeat())
+            return true;
+        if (press) {
+            pressedHere_.insert(key->key());
+            return false;
+        }
+        return !pressedHere_.contains(key->key());
+    }
+
     // The box lays itself out when it is shown, so it is centred only then.
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
@@ -107,6 +127,29 @@ protected:
     }
 
 private:
+    // A screen reader presents a box with the labels in it that label nothing, and where it
+    // finds none (or passes over a label of a word or two), with the box's description. The
+    // message is the description, and its label is tied to the box's hidden icon, so that it
+    // labels something: each reader says the message once, not as a label and again as the
+    // description.
+    void SayMessageOnce(const QString& text) {
+        setAccessibleDescription(text);
+        auto* message = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* icon = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        // A label with a buddy takes an '&' for a mnemonic and would not show it.
+        if (message && icon)
+            message->setBuddy(text.contains(QLatin1Char('&')) ? nullptr : icon);
+    }
+
+    // The keys reach the box's focused control first; every control of the box is watched, as
+    // a new layout may have made some anew.
+    void HearOnlyNewPresses() {
+        pressedHere_.clear();
+        installEventFilter(this);
+        for (QWidget* control : findChildren<QWidget*>())
+            control->installEventFilter(this);
+    }
+
     // The box lays itself out to its text, which may be much narrower than its caption; a row
     // as wide as the title bar needs keeps the window manager from cutting the caption short.
     void KeepTitleWhole() {
@@ -130,6 +173,7 @@ private:
     QTimer limit_{this};
     QSpacerItem* titleRow_ = nullptr;
     QPointer<QGridLayout> titleRowIn_;
+    QSet<int> pressedHere_;
     bool open_ = false;
 };
 

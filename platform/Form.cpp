@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -56,6 +57,7 @@ void TForm::Prepare() {
     prepared_ = true;
     EnsureBuilt();
     ensurePolished();
+    StayAboveMainForm();
     winId();
     QBackingStore* store = backingStore();
     if (!store)
@@ -113,10 +115,30 @@ void TForm::setVisible(bool visible) {
     if (visible) {
         EnsureBuilt();
         prepared_ = true; // the show itself does all that Prepare() would
-        if (!isVisible())
+        if (!isVisible()) {
             KeepOnScreen();
+            StayAboveMainForm();
+        }
     }
     QWidget::setVisible(visible);
+}
+
+// Every other window belongs to the main window, as a desktop's dialogs belong to theirs: the
+// window manager keeps it above the main window, which stays usable all the same. Set at each
+// showing, since a native window made anew forgets it.
+void TForm::StayAboveMainForm() {
+    const QWidget* main = Application ? Application->MainForm() : nullptr;
+    if (!main || main == this)
+        return;
+    // The window systems keep only a dialog above the window it belongs to (on an X server
+    // Qt writes the tie only for one): the type is set before the native window is made.
+    if (windowType() != Qt::Dialog && !testAttribute(Qt::WA_WState_Created))
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    if (!main->windowHandle())
+        return;
+    winId();
+    if (QWindow* window = windowHandle())
+        window->setTransientParent(main->windowHandle());
 }
 
 QPoint FitInside(const QRect& outer, const QRect& area) {

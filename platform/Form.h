@@ -45,7 +45,9 @@ public:
     void Prepare();
     bool IsPrepared() const { return prepared_; }
 
-    // Hidden to shown: runs OnShow first, then shows, raises and activates the window. It opens
+    // Hidden to shown: runs OnShow first, then shows, raises and activates the window. Every
+    // window but the main one is a dialog transient for the main window (a window manager
+    // keeps it above that), and none is modal. It opens
     // where it was (at first, at its designed place) when that lies inside its screen's
     // available area (without panels), and otherwise moved the least that puts it inside.
     // A window that is already visible is only raised and activated. The control that has the
@@ -87,6 +89,7 @@ private:
     // system has told the real one.
     QRect OuterBounds() const;
     void KeepOnScreen();
+    void StayAboveMainForm();
 
     BuildState state_ = BuildState::NotBuilt;
     std::exception_ptr buildFailure_;

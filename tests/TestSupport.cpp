@@ -155,7 +155,10 @@ void ProcessEvents() {
     QApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Qt counts a window active while a window it is transient for has the focus, so the test
+// waits for the focus itself to reach this one.
 bool ActivateWindow(QWidget* window) {
+    ProcessEvents();
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 && x11->connection()) {
         // No window manager hands the focus round on the tests' X server: the test gives it
@@ -168,7 +171,12 @@ bool ActivateWindow(QWidget* window) {
     } else {
         window->activateWindow();
     }
-    return QTest::qWaitForWindowActive(window, kWindowSystemAnswerMs);
+    return QTest::qWaitFor(
+        [window] {
+            return QGuiApplication::focusWindow() == window->windowHandle() &&
+                   QApplication::activeWindow() == window;
+        },
+        kWindowSystemAnswerMs);
 }
 
 TAccessibleParts TestParts(int rows, int columns, const QString* suffix) {

@@ -420,8 +420,8 @@ def play_series(game):
     result = T["result"].format(game.points)
     index = speech.wait_for("the score and the rank",
                             lambda said: re.fullmatch(result, said), start)
-    # The window shows the place counted from 0, as it always has; the list counts from 1.
-    rank = int(re.fullmatch(result, speech.lines()[index])[1]) + 1
+    # The window shows the place as the list numbers it, from 1.
+    rank = int(re.fullmatch(result, speech.lines()[index])[1])
     subprocess.run(["xdotool", "type", "Sokea"], check=True)
     start = speech.mark()
     key("Return")

@@ -636,6 +636,38 @@ TEST_F(ScreenReader, WindowsBarsAndPicturesAreNamed) {
         << labelTexts.join(QLatin1Char('|')).toStdString();
 }
 
+// A reader presents a box by the labels in it that label nothing and, failing those, by the
+// box's description; Orca 43 said a message label and description alike, twice. The message is
+// the box's description alone: its label labels the box's hidden icon, so no reader takes it
+// for text of its own, and the OK button stays named by its caption alone.
+TEST_F(ScreenReader, ABoxsMessageIsToldOnce) {
+    for (const QString& message :
+         {QStringLiteral("Onnistuit."), QStringLiteral("Hävisit, koska aika loppui.")}) {
+        SCOPED_TRACE(message.toStdString());
+        QString description;
+        QStringList unrelatedTexts;
+        bool okLabelled = true;
+        boxes.onBox = [&](QMessageBox* box) {
+            description =
+                QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+                QAccessibleTextInterface* text = accessible->textInterface();
+                if (label->isVisible() && text && text->characterCount() > 0 &&
+                    accessible->relations().isEmpty())
+                    unrelatedTexts << text->text(0, text->characterCount());
+            }
+            okLabelled = !QAccessible::queryAccessibleInterface(box->button(QMessageBox::Ok))
+                              ->relations(QAccessible::Labelled)
+                              .isEmpty();
+        };
+        ShowMessage(message);
+        EXPECT_EQ(description, message);
+        EXPECT_TRUE(unrelatedTexts.isEmpty()) << unrelatedTexts.join('|').toStdString();
+        EXPECT_FALSE(okLabelled);
+    }
+}
+
 // A screen reader may ask about a box, its text and its button a moment after the box closed,
 // while it is still telling what the box said: they still answer then.
 TEST_F(ScreenReader, AClosedBoxStillAnswersAScreenReader) {

@@ -160,7 +160,8 @@ TEST_F(TopTen, RanksTheScoreAndOkInsertsTheRowByCopyingWholeBuffers) {
         ASSERT_TRUE(frmNewscore->isVisible());
         EXPECT_EQ(main().Sija, c.rank);
         EXPECT_EQ(frmNewscore->lblScore->Caption(), "Tulos: " + QString::number(c.taps));
-        EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: " + QString::number(c.rank));
+        EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: " + QString::number(c.rank + 1))
+            << "the place as the list numbers it";
 
         PressOk();
         EXPECT_FALSE(frmNewscore->isVisible());
@@ -197,8 +198,12 @@ struct NameCase {
 const NameCase kNameCases[] = {
     {"not edited", "", false, "[Nimi]", "[Nimi]", "[Nimi]"},
     {"empty", "", true, "", "", ""},
-    {"21 characters typed", "abcdefghijklmnopqrstu", true, "abcdefghijklmnopqrst",
+    // The box takes what the file keeps, so the name shows as it is stored.
+    {"21 characters typed", "abcdefghijklmnopqrstu", true, "abcdefghijklmnopqrs",
      "abcdefghijklmnopqrs", "abcdefghijklmnopqrs"},
+    {"a 20-character name", QStringLiteral("Wilhelmiina Wäänänen"), true,
+     QStringLiteral("Wilhelmiina Wäänäne"), "Wilhelmiina W\xE4\xE4n\xE4ne",
+     QStringLiteral("Wilhelmiina Wäänäne")},
     {"format directives", "%s%n%d%%", true, "%s%n%d%%", "%s%n%d%%", "%s%n%d%%"},
     {"Finnish letters", QStringLiteral("Äijä Öljy"), true, QStringLiteral("Äijä Öljy"),
      "\xC4ij\xE4 \xD6ljy", QStringLiteral("Äijä Öljy")},
@@ -253,7 +258,7 @@ TEST_F(TopTen, APastedNameKeepsOnlyWhatTheCodeHolds) {
     EXPECT_EQ(box->text(), QStringLiteral("mega  Öljy"));
     box->end(false);
     box->insert(QStringLiteral("1234567890"));
-    EXPECT_EQ(box->text(), QStringLiteral("mega  Öljy1234567890").left(20));
+    EXPECT_EQ(box->text(), QStringLiteral("mega  Öljy1234567890").left(19));
     PressOk();
     EXPECT_EQ(NameBytes(*main().ParhaatNimet[5]), "mega  \xD6ljy123456789");
 }
@@ -270,12 +275,12 @@ TEST_F(TopTen, TheNameBoxMenuIsInFinnish) {
     EXPECT_FALSE(texts.contains(QStringLiteral("&Undo")));
 }
 
-TEST_F(TopTen, TheEditBoxTakesTwentyCharactersAndTypingReplacesTheSuggestion) {
+TEST_F(TopTen, TheEditBoxTakesNineteenCharactersAndTypingReplacesTheSuggestion) {
     SetTable(kSteps);
     EndSeries(50);
     ASSERT_TRUE(frmNewscore->isVisible());
     QTest::keyClicks(frmNewscore->edNimi, "12345678901234567890XYZ");
-    EXPECT_EQ(frmNewscore->edNimi->text(), "12345678901234567890");
+    EXPECT_EQ(frmNewscore->edNimi->text(), "1234567890123456789") << "no more than is kept";
     PressOk();
     EXPECT_EQ(NameBytes(*main().ParhaatNimet[5]), "1234567890123456789");
 }
@@ -299,7 +304,7 @@ TEST_F(TopTen, TheCloseBoxStoresNothingAndTheNextShowingStartsAgain) {
     ASSERT_TRUE(frmNewscore->isVisible());
     EXPECT_EQ(frmNewscore->edNimi->text(), "[Nimi]");
     EXPECT_EQ(frmNewscore->lblScore->Caption(), "Tulos: 95");
-    EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: 1");
+    EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: 2");
     Type(frmNewscore->edNimi, "Ville");
     EXPECT_EQ(frmNewscore->edNimi->text(), "Ville") << "the suggestion is selected again";
     PressOk();
@@ -308,7 +313,30 @@ TEST_F(TopTen, TheCloseBoxStoresNothingAndTheNextShowingStartsAgain) {
 
     EndSeries(100);
     EXPECT_EQ(frmNewscore->edNimi->text(), "[Nimi]");
-    EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: 0");
+    EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: 1");
+}
+
+// The rank is kept from 0, but the window, and what a screen reader hears of it, gives the
+// place as the list numbers its rows: first is 1, tenth 10.
+TEST_F(TopTen, TheNameWindowShowsThePlaceAsTheListNumbersIt) {
+    const struct {
+        std::int32_t taps;
+        int rank;
+        const char* shown;
+    } cases[] = {{100, 0, "Sija: 1"}, {55, 5, "Sija: 6"}, {10, 9, "Sija: 10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        SetTable(kSteps);
+        EndSeries(c.taps);
+        ASSERT_TRUE(frmNewscore->isVisible());
+        EXPECT_EQ(main().Sija, c.rank) << "the rank itself is kept from 0";
+        EXPECT_EQ(frmNewscore->lblSija->Caption(), c.shown);
+        EXPECT_EQ(frmNewscore->edNimi->accessibleDescription(),
+                  "Tulos: " + QString::number(c.taps) + ", " + c.shown);
+        PressOk();
+        EXPECT_EQ(main().ParhaatPisteet[c.rank], c.taps) << "entered at the rank kept";
+        frmHighscore->Close();
+    }
 }
 
 // ---- A game goes on while the name window is open
@@ -346,7 +374,7 @@ TEST_F(TopTen, ASecondEnteringSeriesReplacesTheWaitingResultAndShowsIt) {
     SetTable(kSteps);
     EndSeries(85);
     ASSERT_TRUE(frmNewscore->isVisible());
-    EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: 2");
+    EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: 3");
     Type(frmNewscore->edNimi, "Liisa");
 
     EndSeries(5); // does not enter: the waiting result stays
@@ -357,7 +385,7 @@ TEST_F(TopTen, ASecondEnteringSeriesReplacesTheWaitingResultAndShowsIt) {
     EndSeries(35);
     EXPECT_EQ(main().Sija, 7);
     EXPECT_EQ(frmNewscore->lblScore->Caption(), "Tulos: 35");
-    EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: 7");
+    EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: 8");
     EXPECT_EQ(frmNewscore->edNimi->text(), "Liisa") << "the typed name stays";
 
     PressOk();
@@ -514,6 +542,36 @@ TEST_F(TopTen, TheListShowsDarkTextOnTheWindowColourInItsTwoColumns) {
     EXPECT_EQ(picture.pixelColor(200, 5), background);
 }
 
+// A name as wide as the box lets it be, nineteen W's, is cut short before its score's column
+// with an ellipsis, and never runs into the score.
+TEST_F(TopTen, AWideNameIsCutShortBeforeItsScore) {
+    SetTable(kSteps);
+    *main().ParhaatNimet[0] = Buffer(std::string(19, 'W'), 0);
+    main().ParhaatPisteet[0] = 83;
+    StoreTable();
+    frmHighscore->Show();
+    const QImage picture = frmHighscore->pbNimilista->grab().toImage();
+    const QColor background = ColorFromValue(clWindowColour);
+    auto inked = [&](int left, int right, int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (picture.pixelColor(x, y) != background)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(0, 12, 0, 24)) << "the name";
+    EXPECT_TRUE(inked(200, 300, 0, 24)) << "as far as it fits";
+    EXPECT_FALSE(inked(314, 320, 0, 30)) << "a gap before the score";
+    EXPECT_TRUE(inked(320, 332, 0, 24)) << "the score";
+
+    TextRecorder recorder(frmHighscore->pbNimilista->size());
+    frmHighscore->pbNimilista->render(&recorder);
+    ASSERT_FALSE(recorder.texts().empty());
+    EXPECT_TRUE(recorder.texts().front().text.endsWith(QChar(0x2026)))
+        << recorder.texts().front().text.toStdString();
+    EXPECT_TRUE(recorder.texts().front().text.startsWith(QStringLiteral("WWW")));
+}
+
 TEST_F(TopTen, TheListOpensAtAnyTimeAndItsOkClosesIt) {
     QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton); // during a series
     QTest::mouseClick(main().btnHighscore, Qt::LeftButton);
@@ -637,7 +695,7 @@ TEST_F(TopTen, TheNameWindowHasItsLayout) {
     EXPECT_EQ(w.lblScore->Caption(), "Tulos:");
     EXPECT_EQ(w.lblSija->Caption(), "Sija:");
     EXPECT_EQ(w.edNimi->text(), "[Nimi]");
-    EXPECT_EQ(w.edNimi->maxLength(), 20);
+    EXPECT_EQ(w.edNimi->maxLength(), 19);
     ExpectFont(w.edNimi, "MS Sans Serif", 19, false);
     EXPECT_EQ(w.btnOk->text(), "OK");
     ExpectFont(w.btnOk, "MS Sans Serif", 16, false);

@@ -24,6 +24,7 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -124,6 +125,34 @@ TEST_F(MainWindow, TheNameWindowsOkReachesAListThatWasNeverOpened) {
     EXPECT_FALSE(frmNewscore.Peek()->isVisible());
     ASSERT_TRUE(frmHighscore.Peek()->isVisible());
     EXPECT_EQ(frmPomppeli->ParhaatPisteet[0], 100000);
+}
+
+// The four other windows belong to the main window as a desktop's dialogs belong to theirs: the
+// window manager keeps each above it, so a click on the main window hides none of them. None
+// is modal: the main window takes its clicks while they are open. Shown again, each still
+// belongs to it.
+TEST_F(MainWindow, TheOtherWindowsStayAboveTheMainWindowAndLeaveItUsable) {
+    TfrmPomppeli& f = *frmPomppeli;
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const std::vector<TForm*> others = {frmAsetus, frmHelp, frmHighscore, frmNewscore};
+    for (int showing = 0; showing < 2; ++showing) {
+        for (TForm* other : others) {
+            SCOPED_TRACE(other->windowTitle().toStdString());
+            other->Show();
+            ASSERT_NE(other->windowHandle(), nullptr);
+            EXPECT_EQ(other->windowHandle()->transientParent(), f.windowHandle());
+            // On an X server Qt ties only a dialog to the window it belongs to.
+            EXPECT_EQ(other->windowType(), Qt::Dialog);
+            EXPECT_EQ(other->windowModality(), Qt::NonModal);
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        QTest::mouseClick(f.btnUusiPeli, Qt::LeftButton);
+        EXPECT_EQ(f.SarjaKaynnissa, 1) << "the main window took the click";
+        QTest::mouseClick(f.btnUusiPeli, Qt::LeftButton);
+        for (TForm* other : others)
+            other->Close();
+    }
 }
 
 TEST_F(MainWindow, OpensAtItsDesignedPlaceWithTheDesignedClientArea) {

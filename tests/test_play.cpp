@@ -3,7 +3,9 @@
 #include "TestSupport.h"
 
 #include "core/Arpa.h"
+#include "platform/Colors.h"
 #include "windows/Pictures.h"
+#include "windows/PomppeliAsetus.h"
 #include "windows/PomppeliMain.h"
 #include "windows/PomppeliNewscore.h"
 
@@ -134,7 +136,7 @@ TEST_F(Play, ASeriesGrowsByFifteenAndSumsItsTapsAcrossBoards) {
     ExpectState(State::Series);
     EXPECT_EQ(f->SarjanTaso, 15);
     EXPECT_EQ(f->Pisteet, 0);
-    EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("77")) << "shown only at the first tap";
+    EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("0")) << "its own score from the start";
 
     const std::vector<std::uint32_t> nextSeeds = {12, 13};
     size_t board = 0;
@@ -160,6 +162,64 @@ TEST_F(Play, ASeriesGrowsByFifteenAndSumsItsTapsAcrossBoards) {
     EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("90"));
     EXPECT_EQ(boxes.texts.size(), 3);
     ExpectState(State::Series);
+}
+
+// A new game shows its own score, 0, at once, whatever the last one left on screen. A series
+// has no countdown and shows none running: its time reads 0 in grey, as the window shows it
+// when no limit is set, and the countdown's colour comes back when the series ends. A timed
+// game shows its limit in black; an untimed one leaves the countdown as it was.
+TEST_F(Play, ANewGameShowsItsOwnScoreAndASeriesNoCountdown) {
+    const QColor black = ColorFromValue(clBlack);
+    const QColor grey = ColorFromValue(clGray);
+    const struct {
+        const char* what;
+        TButton* TfrmPomppeli::*button;
+        int limitOn;
+        const char* time;
+        QColor colour;
+    } cases[] = {
+        {"a series after a timed game", &TfrmPomppeli::btnUusiPeli, 1, "0", grey},
+        {"a series without a limit", &TfrmPomppeli::btnUusiPeli, 0, "0", grey},
+        {"a timed game", &TfrmPomppeli::btnCustomPeli, 1, "45", black},
+        {"an untimed game", &TfrmPomppeli::btnCustomPeli, 0, "17", grey},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f->AikarajaPaalla = c.limitOn;
+        f->Aikaraja = 45;
+        f->NaytaAikaraja(c.limitOn != 0);
+        // What the last game left: its total and the time it had left.
+        f->lblScore->SetCaption(QStringLiteral("83"));
+        f->lblAika->SetCaption(QStringLiteral("17"));
+        TButton* button = f->*c.button;
+        Start(button, 7, 15);
+        EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("0"));
+        EXPECT_EQ(f->lblAika->Caption(), QString::fromLatin1(c.time));
+        for (const TLabel* label : {f->lblOtsake2, f->lblAika})
+            EXPECT_EQ(label->FontColor(), c.colour) << label->Caption().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton); // stops it; 0 enters no top ten
+        ASSERT_EQ(f->PeliKaynnissa, 0);
+        const QColor afterwards = c.limitOn != 0 ? black : grey;
+        for (const TLabel* label : {f->lblOtsake2, f->lblAika})
+            EXPECT_EQ(label->FontColor(), afterwards) << "after the game";
+    }
+}
+
+// The settings may turn the limit on while a series runs: the series still shows no countdown,
+// and the countdown shows as on once it has ended.
+TEST_F(Play, TheLimitTurnedOnDuringASeriesShowsOnlyAfterIt) {
+    f->AikarajaPaalla = 0;
+    f->NaytaAikaraja(false);
+    Start(f->btnUusiPeli, 7, 15);
+    frmAsetus->Show();
+    frmAsetus->cbAikaraja->click();
+    ASSERT_EQ(f->AikarajaPaalla, 1);
+    EXPECT_EQ(f->lblAika->FontColor(), ColorFromValue(clGray)) << "during the series";
+    EXPECT_EQ(f->lblOtsake2->FontColor(), ColorFromValue(clGray));
+    frmAsetus->Close();
+    QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
+    EXPECT_EQ(f->lblAika->FontColor(), ColorFromValue(clBlack)) << "after it";
+    EXPECT_EQ(f->lblOtsake2->FontColor(), ColorFromValue(clBlack));
 }
 
 TEST_F(Play, AStuckSeriesSaysSoThenChecksTheTopTen) {

@@ -700,18 +700,22 @@ protected:
 
     void CheckLabels() {
         EXPECT_GE(f->Pisteet, 0);
-        if (f->Pisteet != 0) {
+        // A game shows its own score from its start.
+        if (f->Pisteet != 0 || f->PeliKaynnissa != 0 || f->SarjaKaynnissa != 0) {
             EXPECT_EQ(f->lblScore->Caption(), QString::number(f->Pisteet));
         }
         if (f->tmrAika->Enabled()) {
             EXPECT_GE(f->AikaJaljella, 0);
             EXPECT_EQ(f->lblAika->Caption(), QString::number(f->AikaJaljella));
         }
-        // Grey while the countdown is off; black once the box has turned it on, or the
-        // designed window-text colour when it was on from the start.
+        if (f->SarjaKaynnissa != 0) {
+            EXPECT_EQ(f->lblAika->Caption(), QStringLiteral("0")) << "a series has no countdown";
+        }
+        // Grey while the countdown is off or a series runs; black once the box has turned it
+        // on, or the designed window-text colour when it was on from the start.
         for (const TLabel* label : {f->lblOtsake2, f->lblAika}) {
             const QColor colour = label->FontColor();
-            if (f->AikarajaPaalla == 0) {
+            if (f->AikarajaPaalla == 0 || f->SarjaKaynnissa != 0) {
                 EXPECT_EQ(colour, ColorFromValue(clGray));
             } else {
                 EXPECT_TRUE(colour == ColorFromValue(clBlack) || colour == WindowTextColor())
@@ -749,12 +753,12 @@ protected:
         const int rank = f->Sija;
         ASSERT_TRUE(rank >= 0 && rank < score::kRows) << rank;
         EXPECT_EQ(frmNewscore->lblScore->Caption(), "Tulos: " + QString::number(f->EnnatysPisteet));
-        EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: " + QString::number(rank));
+        EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: " + QString::number(rank + 1));
         EXPECT_GE(f->EnnatysPisteet, f->ParhaatPisteet[rank]) << "the score belongs at its rank";
         if (rank > 0) {
             EXPECT_LT(f->EnnatysPisteet, f->ParhaatPisteet[rank - 1]);
         }
-        EXPECT_LE(frmNewscore->edNimi->text().size(), 20);
+        EXPECT_LE(frmNewscore->edNimi->text().size(), score::kNameBytes - 1);
         EXPECT_TRUE(Windows1252(frmNewscore->edNimi->text()))
             << "the name box took a character that the score file cannot keep: "
             << frmNewscore->edNimi->text().toStdString();

@@ -346,11 +346,25 @@ double LargestChange(const QImage& a, const QImage& b, QPoint from, QPoint step,
     return largest;
 }
 
+// A control that has the keyboard focus is marked all round: on each side, crossing from the
+// edge of its grab inwards, some pixel changes with the focus by 3:1 or more, the contrast that
+// a mark that is not text needs.
+void ExpectMarkedAllRound(const QImage& plain, const QImage& focused) {
+    const int w = focused.width();
+    const int h = focused.height();
+    constexpr int kDepth = 10;
+    for (const double along : {0.25, 0.5, 0.75}) {
+        const int x = static_cast<int>(w * along);
+        const int y = static_cast<int>(h * along);
+        EXPECT_GE(LargestChange(plain, focused, {x, 0}, {0, 1}, kDepth), 3.0) << "top";
+        EXPECT_GE(LargestChange(plain, focused, {x, h - 1}, {0, -1}, kDepth), 3.0) << "bottom";
+        EXPECT_GE(LargestChange(plain, focused, {0, y}, {1, 0}, kDepth), 3.0) << "left";
+        EXPECT_GE(LargestChange(plain, focused, {w - 1, y}, {-1, 0}, kDepth), 3.0) << "right";
+    }
+}
+
 } // namespace
 
-// The button that has the keyboard focus is marked all round: on each side, crossing from the
-// edge inwards, some pixel changes with the focus by 3:1 or more, the contrast that a mark that
-// is not text needs.
 TEST_P(Themes, AButtonsFocusMarkStandsOutByThreeToOne) {
     TfrmPomppeli& f = *frmPomppeli;
     ASSERT_TRUE(ActivateWindow(&f));
@@ -361,16 +375,48 @@ TEST_P(Themes, AButtonsFocusMarkStandsOutByThreeToOne) {
         button->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(button->hasFocus());
         const QImage focused = Grab(&f).copy(button->geometry());
-        const int w = focused.width();
-        const int h = focused.height();
-        constexpr int kDepth = 10;
-        for (const double along : {0.25, 0.5, 0.75}) {
-            const int x = static_cast<int>(w * along);
-            const int y = static_cast<int>(h * along);
-            EXPECT_GE(LargestChange(plain, focused, {x, 0}, {0, 1}, kDepth), 3.0) << "top";
-            EXPECT_GE(LargestChange(plain, focused, {x, h - 1}, {0, -1}, kDepth), 3.0) << "bottom";
-            EXPECT_GE(LargestChange(plain, focused, {0, y}, {1, 0}, kDepth), 3.0) << "left";
-            EXPECT_GE(LargestChange(plain, focused, {w - 1, y}, {-1, 0}, kDepth), 3.0) << "right";
-        }
+        ExpectMarkedAllRound(plain, focused);
     }
+}
+
+// After Tab the top ten's current row wears the same mark, and it moves with the row.
+TEST_P(Themes, TheListsFocusedRowIsMarkedAsClearlyAsAButton) {
+    TfrmHighscore& w = *frmHighscore;
+    w.Show();
+    ASSERT_TRUE(ActivateWindow(&w));
+    ASSERT_TRUE(w.btnOk->hasFocus());
+    const auto row = [&w](int i) {
+        return In(&w, w.pbNimilista, QRect(0, 30 * i, w.pbNimilista->width(), 30));
+    };
+    const QImage plain = Grab(&w);
+    QTest::keyClick(w.btnOk, Qt::Key_Tab);
+    ASSERT_TRUE(w.pbNimilista->hasFocus());
+    const QImage first = Grab(&w);
+    {
+        SCOPED_TRACE("the first row");
+        ExpectMarkedAllRound(plain.copy(row(0)), first.copy(row(0)));
+    }
+    QTest::keyClick(w.pbNimilista, Qt::Key_Down);
+    const QImage second = Grab(&w);
+    {
+        SCOPED_TRACE("the second row");
+        ExpectMarkedAllRound(plain.copy(row(1)), second.copy(row(1)));
+    }
+    EXPECT_EQ(second.copy(row(0)), plain.copy(row(0))) << "the mark left the first row";
+    QTest::keyClick(w.pbNimilista, Qt::Key_Tab);
+    ASSERT_FALSE(w.pbNimilista->hasFocus());
+    EXPECT_EQ(Grab(&w).copy(row(1)), plain.copy(row(1))) << "no mark without the focus";
+}
+
+// After Tab the rules wear it around their text; before, the caret was their only mark.
+TEST_P(Themes, TheRulesFocusIsMarkedAsClearlyAsAButton) {
+    TfrmHelp& w = *frmHelp;
+    w.Show();
+    ASSERT_TRUE(ActivateWindow(&w));
+    ASSERT_TRUE(w.btnOk->hasFocus());
+    const QRect text = In(&w, w.Memo1->viewport(), w.Memo1->viewport()->rect());
+    const QImage plain = Grab(&w);
+    QTest::keyClick(w.btnOk, Qt::Key_Tab);
+    ASSERT_TRUE(w.Memo1->hasFocus());
+    ExpectMarkedAllRound(plain.copy(text), Grab(&w).copy(text));
 }

@@ -21,6 +21,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -74,6 +75,16 @@ private:
     Qt::Key key_;
     QTimer timer_;
 };
+
+// A key event as the window system hands it to a window, synchronously; `repeat` marks the
+// keyboard's own repeat of a key held down.
+void SendKey(QWindow* window, QEvent::Type type, Qt::Key key, bool repeat = false) {
+    const QString text = key == Qt::Key_Space    ? QStringLiteral(" ")
+                         : key == Qt::Key_Return ? QStringLiteral("\r")
+                         : key == Qt::Key_Escape ? QStringLiteral("\x1b")
+                                                 : QString();
+    qt_handleKeyEvent(window, type, key, Qt::NoModifier, text, repeat);
+}
 
 } // namespace
 
@@ -410,6 +421,69 @@ TEST_F(WindowKeys, TheCursorShowsOnlyWhileTheBoardHasTheFocus) {
 }
 
 // A message box's OK names its key, as every other window's OK does.
+// A player who taps the board's last tile by a key holds it down a moment after the box
+// "Onnistuit." has opened: neither that key's repeats nor its release close the box, nor the
+// repeats of any key; a new press of a key that closes a box does.
+TEST_F(WindowKeys, AKeyHeldAsABoxOpensLeavesItOpenUntilANewPress) {
+    TfrmPomppeli* f = frmPomppeli;
+    for (const Qt::Key held : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(QKeySequence(held).toString().toStdString());
+        f->AikarajaPaalla = 0;
+        f->btnCustomPeli->click();
+        ASSERT_EQ(f->PeliKaynnissa, 1);
+        // One tap on the cursor's cell, (5, 5), clears the board.
+        f->Ruudut = {};
+        for (const auto& [x, y] : {std::pair{4, 5}, {6, 5}, {5, 4}, {5, 6}})
+            f->Ruudut[x][y] = 1;
+        Activate(f);
+        f->btnUlos->setFocus(Qt::TabFocusReason);
+        f->KohdistinX = 5;
+        f->KohdistinY = 5;
+        f->imLauta->setFocus(Qt::TabFocusReason); // shows the cursor there
+        ASSERT_FALSE(f->imLauta->Frame().isEmpty());
+
+        QStringList texts;
+        QStringList closedBy;
+        bool closedByNewPress = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !texts.isEmpty())
+                return;
+            texts << box->text();
+            QWindow* window = box->windowHandle();
+            const auto stillOpen = [&](const char* after) {
+                if (!box->isVisible())
+                    closedBy << QString::fromLatin1(after);
+            };
+            for (int i = 0; i < 3; ++i)
+                SendKey(window, QEvent::KeyPress, held, true);
+            stillOpen("the held key's repeats");
+            for (const Qt::Key other : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
+                SendKey(window, QEvent::KeyPress, other, true);
+            stillOpen("other keys' repeats");
+            SendKey(window, QEvent::KeyRelease, held);
+            stillOpen("the held key's release");
+            if (!closedBy.isEmpty()) // closed already
+                return;
+            SendKey(window, QEvent::KeyPress, held);
+            SendKey(window, QEvent::KeyRelease, held);
+            closedByNewPress = !box->isVisible();
+            if (box->isVisible())
+                box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        SendKey(f->windowHandle(), QEvent::KeyPress, held); // the tap that opens the box
+        poll.stop();
+        SendKey(f->windowHandle(), QEvent::KeyRelease, held);
+        EXPECT_EQ(texts, QStringList{QStringLiteral("Onnistuit.")});
+        EXPECT_TRUE(closedBy.isEmpty()) << "closed by " << closedBy.join(", ").toStdString();
+        EXPECT_TRUE(closedByNewPress);
+        EXPECT_EQ(f->PeliKaynnissa, 0);
+    }
+}
+
 TEST_F(WindowKeys, AMessageBoxsOkNamesItsKey) {
     MessageBoxCloser closer;
     QString tip;

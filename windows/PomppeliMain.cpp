@@ -371,6 +371,7 @@ void TfrmPomppeli::SarjaLoppui() {
     PeliKaynnissa = 0;
     SarjaKaynnissa = 0;
     NaytaPelitila(Pelitila::EiPelia);
+    NaytaAikaraja(AikarajaPaalla != 0);
 }
 
 // Ends a single game, gives the buttons back and stops the countdown; the caller shows the
@@ -393,6 +394,11 @@ void TfrmPomppeli::btnUusiPeliClick(TObject*) {
     }
     f.SarjaKaynnissa = 1;
     f.Pisteet = 0;
+    f.NaytaPisteet();
+    // A series has no countdown: the time shows as it does when no limit is set, never a
+    // number left over from a timed game.
+    f.NaytaAika(0);
+    f.NaytaAikaraja(false);
     f.NaytaPelitila(Pelitila::Sarja);
     f.SarjanTaso = f.SarjanAlkutaso - f.SarjanLisays;
     f.SeuraavaKentta();
@@ -415,6 +421,7 @@ void TfrmPomppeli::btnCustomPeliClick(TObject*) {
         return;
     }
     f.Pisteet = 0;
+    f.NaytaPisteet();
     f.NaytaPelitila(Pelitila::Yksittainen);
     f.ArvoLauta(f.Taso);
     f.PeliKaynnissa = 1;
@@ -570,7 +577,8 @@ void TfrmPomppeli::btnAsetusClick(TObject*) {
 }
 
 void TfrmPomppeli::NaytaAikaraja(bool paalla) {
-    const QColor vari = ColorFromValue(paalla ? clBlack : clGray);
+    const bool mustana = paalla && SarjaKaynnissa == 0;
+    const QColor vari = ColorFromValue(mustana ? clBlack : clGray);
     lblOtsake2->SetFontColor(vari);
     lblAika->SetFontColor(vari);
 }

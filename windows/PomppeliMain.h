@@ -103,7 +103,8 @@ public:
     // of the box then ranks nothing.
     bool EnnatysOdottaa = false;
     void TarkistaOdottavaEnnatys();
-    // The countdown's heading and number in black while the time limit is on, grey while off.
+    // The countdown's heading and number in black while the time limit is on, grey while off
+    // and while a series runs, which has no countdown.
     void NaytaAikaraja(bool paalla);
     // The score, and the time left, in their labels; the countdown makes room for both.
     void NaytaPisteet();

@@ -3,6 +3,7 @@
 
 #include "core/Cp1252.h"
 #include "core/Ennatys.h"
+#include "core/ScoreCodec.h"
 #include "platform/Colors.h"
 #include "windows/frmScores.h"
 #include "windows/Nimet.h"
@@ -14,7 +15,8 @@ TFormRef<TfrmNewscore> frmNewscore;
 
 namespace {
 
-constexpr int kNimenPituus = 20; // what the edit box accepts; one more than a name holds
+// The box takes what the score file keeps of a name: its bytes but the closing zero.
+constexpr int kNimenPituus = score::kNameBytes - 1;
 
 } // namespace
 
@@ -61,7 +63,8 @@ void TfrmNewscore::Paivita(TObject*) {
 
 void TfrmNewscore::NaytaTulos() {
     lblScore->SetCaption(tr("Tulos: %1").arg(frmPomppeli->EnnatysPisteet));
-    lblSija->SetCaption(tr("Sija: %1").arg(frmPomppeli->Sija));
+    // Sija counts from 0; the player reads places as the list numbers them, from 1.
+    lblSija->SetCaption(tr("Sija: %1").arg(frmPomppeli->Sija + 1));
     // Read after the name box as the focus comes to it: what the name is entered for.
     edNimi->setAccessibleDescription(tr("%1, %2").arg(lblScore->Caption(), lblSija->Caption()));
 }

@@ -18,6 +18,8 @@ namespace {
 constexpr int kRiviFonttiPikseleina = (14 * 96 + 36) / 72;
 constexpr int kRivinKorkeus = 30;
 constexpr int kPisteidenX = 320;
+// The room left between the widest name and its score.
+constexpr int kNimenVali = 8;
 
 // Draws a text with its top-left corner at (x, y).
 void Kirjoita(QPainter& canvas, int x, int y, const QString& text) {
@@ -61,15 +63,32 @@ void TfrmHighscore::Tulokset(TObject*) {
     QPainter& canvas = frmHighscore->pbNimilista->Canvas();
     const TfrmPomppeli& paa = *frmPomppeli;
     KerroRivit();
+    QFont font = canvas.font();
+    font.setPixelSize(kRiviFonttiPikseleina);
+    canvas.setFont(font);
+    const QFontMetrics mitat(font);
     for (int i = 0; i < score::kRows; ++i) {
-        QFont font = canvas.font();
-        font.setPixelSize(kRiviFonttiPikseleina);
-        canvas.setFont(font);
-        // The buffers are gone once the main window has saved them on its way out.
+        // The buffers are gone once the main window has saved them on its way out. A name too
+        // wide for its column is cut short with an ellipsis, clear of its score.
         if (paa.ParhaatNimet[i])
-            Kirjoita(canvas, 0, kRivinKorkeus * i, score::NameText(*paa.ParhaatNimet[i]));
+            Kirjoita(canvas, 0, kRivinKorkeus * i,
+                     mitat.elidedText(score::NameText(*paa.ParhaatNimet[i]), Qt::ElideRight,
+                                      kPisteidenX - kNimenVali));
         Kirjoita(canvas, kPisteidenX, kRivinKorkeus * i, QString::number(paa.ParhaatPisteet[i]));
     }
+    MerkitseKohdistus(canvas);
+}
+
+// The row that the keyboard is on wears the focus ring while the list has the focus.
+void TfrmHighscore::MerkitseKohdistus(QPainter& canvas) {
+    const TPaintBox& lista = *frmHighscore->pbNimilista;
+    const int rivi = AccessibleCurrentPart(&lista);
+    if (!lista.hasFocus() || rivi < 0)
+        return;
+    const QRect alue =
+        QRect(0, kRivinKorkeus * rivi, lista.width(), kRivinKorkeus).intersected(lista.rect());
+    DrawFocusRing(canvas, alue,
+                  FocusRingColour(lista.palette(), lista.palette().color(QPalette::Window)));
 }
 
 // A screen reader is told the rows that have changed since it last read them.

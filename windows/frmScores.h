@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+class QPainter;
+
 // The top ten of series: ten names and scores, best first.
 class TfrmHighscore : public TForm {
     // The texts of the window, translated in its own context.
@@ -24,6 +26,9 @@ public:
 
     // Tells screen readers the rows that the list shows now.
     void KerroRivit();
+
+private:
+    void MerkitseKohdistus(QPainter& canvas);
 };
 
 extern TFormRef<TfrmHighscore> frmHighscore;
