@@ -697,10 +697,13 @@ TEST_P(KilledAtEveryStep, LeavesTheOldOrTheNewFileWholeAndTheOtherGamesSaveGoesT
         ScoreLock lock(scoreFile);
         EXPECT_TRUE(lock.Acquire(0)) << "the next save can take the lock at once";
         lock.Release();
-        EXPECT_EQ(
+        // The lock file stays where it could be made (root makes it in the read-only folder
+        // too); nothing else but the score file may.
+        QStringList left =
             QDir(scratch_.dataFolder())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-            (QStringList{QStringLiteral("Pomppeli.scr"), QStringLiteral("Pomppeli.scr.lock")}))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        left.removeOne(QStringLiteral("Pomppeli.scr.lock"));
+        EXPECT_EQ(left, QStringList{QStringLiteral("Pomppeli.scr")})
             << "the other game's save removed what the killed one left";
     }
 }
