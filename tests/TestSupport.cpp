@@ -7,9 +7,11 @@
 #include "windows/HurjaPomppeli.h"
 
 #include <csignal>
+#include <cstdio>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -157,6 +159,19 @@ void ProcessEvents() {
 
 // Qt counts a window active while a window it is transient for has the focus, so the test
 // waits for the focus itself to reach this one.
+int RunAllTestsWithTheAccessibilityBridge() {
+    QElapsedTimer waited;
+    waited.start();
+    while (!QAccessible::isActive() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!QAccessible::isActive()) {
+        std::fprintf(stderr, "No active accessibility bridge on the platform \"%s\"\n",
+                     qPrintable(QGuiApplication::platformName()));
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}
+
 bool ActivateWindow(QWidget* window) {
     ProcessEvents();
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();

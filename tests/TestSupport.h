@@ -121,6 +121,10 @@ std::string SignalTestName(const testing::TestParamInfo<int>& info);
 // Lets the event loop run until nothing is pending.
 void ProcessEvents();
 
+// The main of a test of what a screen reader is told: waits until Qt's accessibility bridge
+// has found the accessibility bus, then runs every test; 1 when no bridge comes.
+int RunAllTestsWithTheAccessibilityBridge();
+
 // How long a test waits for the window system's answer: only a broken program waits so long.
 inline constexpr int kWindowSystemAnswerMs = 30000;
 

@@ -693,15 +693,5 @@ int main(int argc, char** argv) {
     KeepAwayFromThePlayersFolders();
     testing::InitGoogleTest(&argc, argv);
     TApplication application(argc, argv);
-    // The bridge turns on once it has found the accessibility bus.
-    QElapsedTimer waited;
-    waited.start();
-    while (!QAccessible::isActive() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!QAccessible::isActive()) {
-        fprintf(stderr, "No active accessibility bridge on the platform \"%s\"\n",
-                qPrintable(QGuiApplication::platformName()));
-        return 1;
-    }
-    return RUN_ALL_TESTS();
+    return RunAllTestsWithTheAccessibilityBridge();
 }
