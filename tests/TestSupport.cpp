@@ -5,6 +5,7 @@
 #include "core/ScoreCodec.h"
 #include "platform/Application.h"
 #include "windows/HurjaPomppeli.h"
+#include "windows/PomppeliMain.h"
 
 #include <csignal>
 #include <cstdio>
@@ -159,6 +160,15 @@ void ProcessEvents() {
 
 // Qt counts a window active while a window it is transient for has the focus, so the test
 // waits for the focus itself to reach this one.
+void DrawBoard(TfrmPomppeli& f, std::initializer_list<std::tuple<int, int, int>> tiles) {
+    f.Ruudut = {};
+    for (const auto& [x, y, v] : tiles)
+        f.Ruudut[x][y] = v;
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y)
+            f.ilKivet->Draw(f.imLauta->Canvas(), 30 * x, 30 * y, f.Ruudut[x][y]);
+}
+
 int RunAllTestsWithTheAccessibilityBridge() {
     QElapsedTimer waited;
     waited.start();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QDir>
@@ -17,9 +18,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class TApplication;
+class TfrmPomppeli;
 class QAccessibleEvent;
 class QScrollBar;
 class QWidget;
@@ -120,6 +123,9 @@ std::string SignalTestName(const testing::TestParamInfo<int>& info);
 
 // Lets the event loop run until nothing is pending.
 void ProcessEvents();
+
+// Gives the main window a board with tiles (x, y, value) only where listed, drawn on screen.
+void DrawBoard(TfrmPomppeli& f, std::initializer_list<std::tuple<int, int, int>> tiles);
 
 // The main of a test of what a screen reader is told: waits until Qt's accessibility bridge
 // has found the accessibility bus, then runs every test; 1 when no bridge comes.

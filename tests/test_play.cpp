@@ -75,12 +75,7 @@ protected:
 
     // A board with tiles only where listed, drawn on screen.
     void SetBoard(std::initializer_list<std::tuple<int, int, int>> tiles) {
-        f->Ruudut = {};
-        for (const auto& [x, y, v] : tiles)
-            f->Ruudut[x][y] = v;
-        for (int x = 0; x < 12; ++x)
-            for (int y = 0; y < 12; ++y)
-                f->ilKivet->Draw(f->imLauta->Canvas(), 30 * x, 30 * y, f->Ruudut[x][y]);
+        DrawBoard(*f, tiles);
     }
 
     int BoardSum() const {
