@@ -25,6 +25,7 @@
 #include "windows/PomppeliHelp.h"
 #include "windows/PomppeliMain.h"
 #include "windows/PomppeliNewscore.h"
+#include "TestAccess.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -111,9 +112,9 @@ void AsALaterOpeningFindsIt(QWidget* button) {
 // A series stopped at once with a score that enters the top ten opens the name entry.
 QWidget* SeriesWithATopScore() {
     TfrmPomppeli& paa = *frmPomppeli;
-    if (paa.SarjaKaynnissa == 0)
+    if (paa.Kulku.SarjaKaynnissa() == 0)
         paa.btnUusiPeliClick(frmPomppeli);
-    paa.Pisteet = 1000000000;
+    pelikulku::TestAccess::Pisteet(paa.Kulku) = 1000000000;
     return paa.btnUusiPeli;
 }
 

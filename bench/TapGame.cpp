@@ -10,6 +10,7 @@
 #include "probe/TapTimer.h"
 #include "windows/HurjaPomppeli.h"
 #include "windows/PomppeliMain.h"
+#include "TestAccess.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,7 +33,7 @@ public:
     }
 
     void CheckScore() const {
-        if (frmPomppeli->Pisteet != static_cast<int>(choices_.size() - left_))
+        if (frmPomppeli->Kulku.Pisteet() != static_cast<int>(choices_.size() - left_))
             throw std::runtime_error("not every tap was taken by the game");
     }
 
@@ -53,10 +54,10 @@ private:
         lauta::Ruudukko board{};
         AsetaSiemen(seed_);
         lauta::ArvoLauta(board, kLevel, screen, &choices_);
-        if (frmPomppeli->PeliKaynnissa == 1)
+        if (frmPomppeli->Kulku.PeliKaynnissa() == 1)
             frmPomppeli->btnCustomPeliClick(frmPomppeli); // ends the game in play
-        frmPomppeli->Taso = kLevel;
-        frmPomppeli->AikarajaPaalla = 0;
+        pelikulku::TestAccess::Asetukset(frmPomppeli->Kulku).Taso = kLevel;
+        pelikulku::TestAccess::Asetukset(frmPomppeli->Kulku).AikarajaPaalla = 0;
         AsetaSiemen(seed_);
         frmPomppeli->btnCustomPeliClick(frmPomppeli);
         left_ = choices_.size();
@@ -77,7 +78,7 @@ void TimeNewBoards(int repeats) {
         std::vector<std::int64_t> durations;
         for (int i = 0; i < repeats; ++i) {
             const std::int64_t start = MonotonicNanoseconds();
-            frmPomppeli->ArvoLauta(level);
+            pelikulku::TestAccess::ArvoLauta(frmPomppeli->Kulku, level);
             durations.push_back(MonotonicNanoseconds() - start);
         }
         std::printf("generate_%d_ns=%lld\n", level, static_cast<long long>(Median(durations)));

@@ -22,16 +22,11 @@ namespace {
 
 constexpr char kToldText[] = "accessibleToldText";
 
-// The parts given to a drawn control, kept beside it as its child, and what of them a screen
-// reader has been told: a part's name or description counts as told once it has been read or
-// announced, so a change is announced only where a reader may hold the old text.
+// The parts given to a drawn control, kept beside it as its child.
 class PartsData : public QObject {
 public:
     PartsData(QWidget* control, TAccessibleParts parts, bool grid)
         : QObject(control), control_(control), parts_(std::move(parts)), grid_(grid) {
-        const auto count = static_cast<std::size_t>(Count());
-        toldNames_.resize(count);
-        toldDescriptions_.resize(count);
         control->installEventFilter(this);
     }
 
@@ -50,18 +45,13 @@ public:
     int Count() const { return parts_.rows * parts_.columns; }
     int Current() const { return current_; }
 
-    QString Name(int index) {
-        QString name = parts_.name ? parts_.name(index / Columns(), index % Columns()) : QString();
-        toldNames_.at(index) = name;
-        return name;
+    QString Name(int index) const {
+        return parts_.name ? parts_.name(index / Columns(), index % Columns()) : QString();
     }
 
-    QString Description(int index) {
-        QString description = parts_.description
-                                  ? parts_.description(index / Columns(), index % Columns())
+    QString Description(int index) const {
+        return parts_.description ? parts_.description(index / Columns(), index % Columns())
                                   : QString();
-        toldDescriptions_.at(index) = description;
-        return description;
     }
 
     void SetCurrent(int index) {
@@ -73,26 +63,17 @@ public:
             TellFocus();
     }
 
-    // A change of a few parts is told part by part. A change of many, such as a new board, is
-    // not: a screen reader flooded with events drops the ones that come next, the game's own
-    // message among them. The parts are made anew instead, as new objects that no reader has
-    // read, and readers come to them afresh.
-    void TellChanges() {
-        int changes = 0;
-        for (int index = 0; index < Count(); ++index) {
-            changes += Changed(index, toldNames_.at(index), parts_.name);
-            changes += Changed(index, toldDescriptions_.at(index), parts_.description);
-        }
-        if (changes > Rows() + Columns()) {
-            MakePartsAnew();
-            return;
-        }
-        for (int index = 0; index < Count(); ++index) {
-            Tell(index, toldNames_.at(index), parts_.name, QAccessible::NameChanged);
-            Tell(index, toldDescriptions_.at(index), parts_.description,
-                 QAccessible::DescriptionChanged);
+    void Tell(const std::vector<int>& parts, QAccessible::Event kind) const {
+        for (int index : parts) {
+            if (index < 0 || index >= Count())
+                continue;
+            QAccessibleEvent event(control_, kind);
+            event.setChild(index);
+            QAccessible::updateAccessibility(&event);
         }
     }
+
+    void MakePartsAnew();
 
 protected:
     // Qt announces the control itself as focused after its focus-in event has been handled, so
@@ -144,33 +125,11 @@ private:
         QAccessible::updateAccessibility(&event);
     }
 
-    bool Changed(int index, const std::optional<QString>& told,
-                 const std::function<QString(int, int)>& text) const {
-        return told && text && text(index / Columns(), index % Columns()) != *told;
-    }
-
-    void MakePartsAnew();
-
-    void Tell(int index, std::optional<QString>& told, const std::function<QString(int, int)>& text,
-              QAccessible::Event kind) {
-        if (!told || !text)
-            return;
-        QString now = text(index / Columns(), index % Columns());
-        if (now == *told)
-            return;
-        told = std::move(now);
-        QAccessibleEvent event(control_, kind);
-        event.setChild(index);
-        QAccessible::updateAccessibility(&event);
-    }
-
     QWidget* control_;
     TAccessibleParts parts_;
     bool grid_;
     int current_ = 0;
     bool focusPending_ = false;
-    std::vector<std::optional<QString>> toldNames_;
-    std::vector<std::optional<QString>> toldDescriptions_;
 };
 
 // A cell of a grid or an item of a list. It belongs to its control's interface, which makes it
@@ -592,8 +551,6 @@ void LeaveOutBridgeNoise(QtMsgType type, const QMessageLogContext& context,
 }
 
 void PartsData::MakePartsAnew() {
-    std::fill(toldNames_.begin(), toldNames_.end(), std::nullopt);
-    std::fill(toldDescriptions_.begin(), toldDescriptions_.end(), std::nullopt);
     if (auto* drawn =
             dynamic_cast<DrawnAccessible*>(QAccessible::queryAccessibleInterface(control_)))
         drawn->ForgetParts();
@@ -654,9 +611,17 @@ int AccessibleCurrentPart(const QWidget* control) {
     return data ? data->Current() : -1;
 }
 
-void TellAccessiblePartsChanged(QWidget* control) {
+void TellAccessiblePartsChanged(QWidget* control, const std::vector<int>& names,
+                                const std::vector<int>& descriptions) {
+    if (const PartsData* data = PartsData::Of(control)) {
+        data->Tell(names, QAccessible::NameChanged);
+        data->Tell(descriptions, QAccessible::DescriptionChanged);
+    }
+}
+
+void MakeAccessiblePartsAnew(QWidget* control) {
     if (PartsData* data = PartsData::Of(control))
-        data->TellChanges();
+        data->MakePartsAnew();
 }
 
 void SetTextChangesQuiet(TLabel* label, bool quiet) {

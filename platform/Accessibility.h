@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 #include <QString>
 
 class QWidget;
@@ -49,10 +50,17 @@ void SetAccessibleList(TPaintBox* box, TAccessibleParts items);
 // no parts.
 int AccessibleCurrentPart(const QWidget* control);
 
-// Sends a name or description change for each part whose name or description a screen reader
-// has read (or been told) and which now reads otherwise. Called after the owner has changed
-// what the control shows. While no reader has read the parts, this only passes over them.
-void TellAccessiblePartsChanged(QWidget* control);
+// Tells that the given parts (counted row by row from 0) read otherwise now: a name change for
+// each of `names`, a description change for each of `descriptions`. Called after the owner has
+// changed what the control shows.
+void TellAccessiblePartsChanged(QWidget* control, const std::vector<int>& names,
+                                const std::vector<int>& descriptions);
+
+// Every part is new, as on a new board: the parts are made anew, as new objects that no reader
+// has read, and readers come to them afresh. A change of every part is not told part by part,
+// as a screen reader flooded with events drops the ones that come next, the game's own message
+// among them.
+void MakeAccessiblePartsAnew(QWidget* control);
 
 // While quiet, the label's changes of caption send no text-changed event: its owner announces
 // the ones worth hearing with AnnounceText. Its text is always its caption.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "core/Arpa.h"
@@ -158,15 +159,18 @@ void ProcessEvents() {
     QApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Qt counts a window active while a window it is transient for has the focus, so the test
-// waits for the focus itself to reach this one.
 void DrawBoard(TfrmPomppeli& f, std::initializer_list<std::tuple<int, int, int>> tiles) {
-    f.Ruudut = {};
+    lauta::Ruudukko& ruudut = pelikulku::TestAccess::Ruudut(f.Kulku);
+    ruudut = {};
     for (const auto& [x, y, v] : tiles)
-        f.Ruudut[x][y] = v;
-    for (int x = 0; x < 12; ++x)
-        for (int y = 0; y < 12; ++y)
-            f.ilKivet->Draw(f.imLauta->Canvas(), 30 * x, 30 * y, f.Ruudut[x][y]);
+        ruudut[x][y] = v;
+    pelikulku::TestAccess::NewBoardShown(f.Kulku);
+}
+
+void ChangeSettings(TfrmPomppeli& f, const std::function<void(score::GameSettings&)>& change) {
+    score::GameSettings asetukset = f.Kulku.Asetukset();
+    change(asetukset);
+    f.Kulku.AsetaAsetukset(asetukset);
 }
 
 int RunAllTestsWithTheAccessibilityBridge() {
@@ -182,6 +186,8 @@ int RunAllTestsWithTheAccessibilityBridge() {
     return RUN_ALL_TESTS();
 }
 
+// Qt counts a window active while a window it is transient for has the focus, so the test
+// waits for the focus itself to reach this one.
 bool ActivateWindow(QWidget* window) {
     ProcessEvents();
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();

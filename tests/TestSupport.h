@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Lauta.h"
+#include "core/ScoreCodec.h"
 #include "platform/Accessibility.h"
 
 #include <cstdint>
@@ -126,6 +127,9 @@ void ProcessEvents();
 
 // Gives the main window a board with tiles (x, y, value) only where listed, drawn on screen.
 void DrawBoard(TfrmPomppeli& f, std::initializer_list<std::tuple<int, int, int>> tiles);
+
+// Changes the settings as the settings window does: the main window shows the change.
+void ChangeSettings(TfrmPomppeli& f, const std::function<void(score::GameSettings&)>& change);
 
 // The main of a test of what a screen reader is told: waits until Qt's accessibility bridge
 // has found the accessibility bus, then runs every test; 1 when no bridge comes.

@@ -7,6 +7,7 @@
 // and Qt's offscreen platform has none: this program runs where a screen reader would, on an
 // X server with the accessibility bus (tests/atspi_session.sh), and takes the events itself
 // with an update handler, which keeps them from the bus.
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "core/Arpa.h"
@@ -136,59 +137,42 @@ TEST(PlatformEvents, APictureGivenAGridIsATableOfCells) {
     EXPECT_EQ(table->focusChild(), table->child(0));
 }
 
-// After a change, only the parts that a reader has read and that now read otherwise are told:
-// a name change, a description change, each for its own part.
-TEST(PlatformEvents, ChangedPartsAreToldOnlyWhereTheyWereRead) {
+// The parts given are told, each with the change it had: a name change, a description change;
+// a part the control does not have is passed over.
+TEST(PlatformEvents, ChangedPartsAreToldAsGiven) {
     TestForm form;
     form.BuildLayout();
     auto* picture = new TImage(&form, {0, 0}, QImage(40, 40, QImage::Format_RGB32));
     QString suffix;
     SetAccessibleGrid(picture, TestParts(2, 2, &suffix));
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(picture);
     AccessibleEvents recorded;
-    TellAccessiblePartsChanged(picture);
-    EXPECT_TRUE(recorded.events.empty()) << "nothing read, nothing to tell";
-    table->child(1)->text(QAccessible::Name);
-    table->child(2)->text(QAccessible::Name);
-    table->child(2)->text(QAccessible::Description);
-    TellAccessiblePartsChanged(picture);
-    EXPECT_TRUE(recorded.events.empty()) << "nothing changed";
     suffix = QStringLiteral(" new");
-    TellAccessiblePartsChanged(picture);
-    TellAccessiblePartsChanged(picture); // told once only
+    TellAccessiblePartsChanged(picture, {1, 2, 4, -1}, {2});
     EXPECT_EQ(recorded.NamesOf(QAccessible::NameChanged), (QStringList{"0,1 new", "1,0 new"}));
-    EXPECT_TRUE(recorded.OfType(QAccessible::DescriptionChanged).empty()) << "unchanged";
-    EXPECT_EQ(recorded.events.size(), 2u);
+    EXPECT_EQ(recorded.NamesOf(QAccessible::DescriptionChanged), QStringList{"1,0 new"});
+    EXPECT_EQ(recorded.events.size(), 3u);
 }
 
-// A change of more parts than the grid has rows and columns (a new board) is not told part by
-// part, which would flood a screen reader: the parts are made anew, as new objects, unread.
-TEST(PlatformEvents, ManyChangedPartsAreMadeAnewUntold) {
+// A change of every part (a new board) is not told part by part, which would flood a screen
+// reader: the parts are made anew, as new objects, and nothing is sent.
+TEST(PlatformEvents, PartsMadeAnewAreNewObjectsUntold) {
     TestForm form;
     form.BuildLayout();
     auto* picture = new TImage(&form, {0, 0}, QImage(40, 40, QImage::Format_RGB32));
     QString suffix;
     SetAccessibleGrid(picture, TestParts(3, 3, &suffix));
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(picture);
-    for (int i = 0; i < 9; ++i)
-        table->child(i)->text(QAccessible::Name);
     const QAccessible::Id before = QAccessible::uniqueId(table->child(0));
     AccessibleEvents recorded;
-    suffix = QStringLiteral(" new"); // nine changes for a grid of 3 + 3
-    TellAccessiblePartsChanged(picture);
+    suffix = QStringLiteral(" new");
+    MakeAccessiblePartsAnew(picture);
     EXPECT_TRUE(recorded.events.empty());
     EXPECT_NE(QAccessible::uniqueId(table->child(0)), before) << "a new object";
     EXPECT_EQ(table->child(0)->text(QAccessible::Name), QStringLiteral("0,0 new"));
     // A reader may still ask about an object it was told of just before: the old one answers
     // until the parts are made anew once more.
     EXPECT_NE(QAccessible::accessibleInterface(before), nullptr);
-    suffix = QStringLiteral(" newer"); // read again, one part: told as before
-    TellAccessiblePartsChanged(picture);
-    EXPECT_EQ(recorded.NamesOf(QAccessible::NameChanged), QStringList{"0,0 newer"});
-    for (int i = 0; i < 9; ++i)
-        table->child(i)->text(QAccessible::Name);
-    suffix = QStringLiteral(" newest");
-    TellAccessiblePartsChanged(picture);
+    MakeAccessiblePartsAnew(picture);
     EXPECT_EQ(QAccessible::accessibleInterface(before), nullptr) << "two renewals ago: gone";
 }
 
@@ -344,7 +328,7 @@ TEST_F(ScreenReader, TheBoardIsATableOfTwelveByTwelveNamedCells) {
     EXPECT_EQ(board->tableInterface()->rowCount(), 12);
     EXPECT_EQ(board->tableInterface()->columnCount(), 12);
     const auto tile = [this](int x, int y) {
-        const int value = f->Ruudut[x][y];
+        const int value = f->Kulku.Ruudut()[x][y];
         return value == 0 ? QStringLiteral("tyhjä") : QString::number(value);
     };
     for (int y = 0; y < 12; ++y)
@@ -353,13 +337,13 @@ TEST_F(ScreenReader, TheBoardIsATableOfTwelveByTwelveNamedCells) {
                 Cell(y, x)->text(QAccessible::Name),
                 QStringLiteral("Rivi %1, sarake %2: %3").arg(y + 1).arg(x + 1).arg(tile(x, y)))
                 << x << ", " << y;
-    f->Ruudut[0][0] = 0;
-    f->Ruudut[1][0] = 4;
-    f->Ruudut[0][1] = 10;
-    f->Ruudut[5][4] = 1;
-    f->Ruudut[4][5] = 0;
-    f->Ruudut[6][5] = 2;
-    f->Ruudut[5][6] = 3;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[0][0] = 0;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[1][0] = 4;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[0][1] = 10;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[5][4] = 1;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[4][5] = 0;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[6][5] = 2;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[5][6] = 3;
     const struct {
         int row, column;
         const char* description;
@@ -388,7 +372,7 @@ TEST_F(ScreenReader, TheFocusedCellFollowsTheCursor) {
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up})
         Key(key);
     const auto name = [this](int x, int y) {
-        const int value = f->Ruudut[x][y];
+        const int value = f->Kulku.Ruudut()[x][y];
         return QStringLiteral("Rivi %1, sarake %2: %3")
             .arg(y + 1)
             .arg(x + 1)
@@ -420,13 +404,13 @@ TEST_F(ScreenReader, TheFocusedCellFollowsTheCursor) {
 TEST_F(ScreenReader, ATapTellsTheScoreAndTheChangedCells) {
     AsetaSiemen(7);
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
-    f->Ruudut = {};
-    f->Ruudut[0][1] = 3; // the left, upper, right and lower neighbours of (1, 1)
-    f->Ruudut[1][0] = 1;
-    f->Ruudut[2][1] = 2;
-    f->Ruudut[1][2] = 1;
+    pelikulku::TestAccess::Ruudut(f->Kulku) = {};
+    pelikulku::TestAccess::Ruudut(f->Kulku)[0][1] = 3; // the left, upper, right and lower neighbours of (1, 1)
+    pelikulku::TestAccess::Ruudut(f->Kulku)[1][0] = 1;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[2][1] = 2;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[1][2] = 1;
     for (auto [x, y] : {std::pair{7, 8}, {9, 8}, {8, 7}, {8, 9}})
-        f->Ruudut[x][y] = 1; // so that a tap is left and the board goes on
+        pelikulku::TestAccess::Ruudut(f->Kulku)[x][y] = 1; // so that a tap is left and the board goes on
     f->lblScore->SetCaption(QStringLiteral("0"));
     TabToTheBoard();
     Key(Qt::Key_Right);
@@ -441,7 +425,7 @@ TEST_F(ScreenReader, ATapTellsTheScoreAndTheChangedCells) {
     Key(Qt::Key_Down);
     recorded.events.clear();
     Key(Qt::Key_Space);
-    ASSERT_EQ(f->Pisteet, 1);
+    ASSERT_EQ(f->Kulku.Pisteet(), 1);
     EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow),
               QStringList{"Pisteitä 1. Naapurit: vasemmalla 2, ylhäällä tyhjä, oikealla 1, "
                           "alhaalla tyhjä."});
@@ -466,9 +450,9 @@ TEST_F(ScreenReader, ATapTellsTheScoreAndTheChangedCells) {
 // The countdown is told as text at the start, at every ten and through its last ten seconds;
 // between those its text is always the time left, untold.
 TEST_F(ScreenReader, TheCountdownIsToldInTensAndItsLastTenSeconds) {
-    f->AikarajaPaalla = 1;
-    f->Aikaraja = 25;
-    f->AikarajanBonus = 4;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajaPaalla = 1;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Aikaraja = 25;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajanBonus = 4;
     AccessibleEvents recorded;
     AsetaSiemen(3);
     QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
@@ -490,9 +474,9 @@ TEST_F(ScreenReader, TheCountdownIsToldInTensAndItsLastTenSeconds) {
     EXPECT_EQ(shown.first(), QStringLiteral("24"));
     EXPECT_EQ(shown.last(), QStringLiteral("7"));
     // A tap's bonus is told where it brings the time to a ten or into the last ten seconds.
-    f->AikaJaljella = 15;
+    pelikulku::TestAccess::AikaJaljella(f->Kulku) = 15;
     f->naks(f->tmrAika); // 14: untold
-    f->AikaJaljella = 11;
+    pelikulku::TestAccess::AikaJaljella(f->Kulku) = 11;
     f->naks(f->tmrAika); // 10
     listen();
     EXPECT_EQ(heard.mid(6), QStringList{"10"});
@@ -502,8 +486,8 @@ TEST_F(ScreenReader, TheCountdownIsToldInTensAndItsLastTenSeconds) {
 // A game's start, its boards, the time left (at the start, at each ten and through the last ten
 // seconds of the countdown's ticks) and an ended game are announced.
 TEST_F(ScreenReader, GamesBoardsAndTheTimeLeftAreAnnounced) {
-    f->AikarajaPaalla = 1;
-    f->Aikaraja = 21;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajaPaalla = 1;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Aikaraja = 21;
     AccessibleEvents recorded;
     AsetaSiemen(3);
     QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
@@ -516,9 +500,9 @@ TEST_F(ScreenReader, GamesBoardsAndTheTimeLeftAreAnnounced) {
                      "Aikaa 10.", "Aikaa 9.", "Aikaa 8.", "Peli päättyi, pisteitä 0."}));
     recorded.events.clear();
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
-    f->PeliKaynnissa = 0;
-    f->SeuraavaKentta(); // as after a cleared board
-    f->Pisteet = 7;
+    pelikulku::TestAccess::PeliKaynnissa(f->Kulku) = 0;
+    pelikulku::TestAccess::SeuraavaKentta(f->Kulku); // as after a cleared board
+    pelikulku::TestAccess::Pisteet(f->Kulku) = 7;
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
     EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow),
               (QStringList{"Pelisarja alkoi. Kenttä 1, pisteitä 0. Keskeytä sarja: F2.",
@@ -532,16 +516,16 @@ TEST_F(ScreenReader, ANewBoardIsNewCellsNotAFloodOfChanges) {
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
     ReadBoard();
     AccessibleEvents recorded;
-    f->PeliKaynnissa = 0;
-    f->SeuraavaKentta();
+    pelikulku::TestAccess::PeliKaynnissa(f->Kulku) = 0;
+    pelikulku::TestAccess::SeuraavaKentta(f->Kulku);
     EXPECT_TRUE(recorded.NamesOf(QAccessible::NameChanged, QAccessible::Notification).empty());
     EXPECT_TRUE(recorded.OfType(QAccessible::DescriptionChanged).empty());
     EXPECT_EQ(recorded.NamesOf(QAccessible::ObjectShow), QStringList{"Kenttä 2, pisteitä 0."});
     f->btnUusiPeli->click();
 }
 
-// The list window's ten rows are list items read as rank, name and score; rows that change
-// while the window is open are told again.
+// The list window's ten rows are list items read as rank, name and score; a row that changes
+// while the window is open is told again, and only that row.
 TEST_F(ScreenReader, TheTopTenIsAListOfTenRows) {
     frmHighscore->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmHighscore));
@@ -554,8 +538,10 @@ TEST_F(ScreenReader, TheTopTenIsAListOfTenRows) {
             list->child(i)->text(QAccessible::Name).startsWith(QString::number(i + 1) + ". "))
             << i;
     AccessibleEvents recorded;
-    f->ParhaatPisteet[8] = f->ParhaatPisteet[9];
-    frmHighscore->pbNimilista->repaint();
+    // As read from the file that another game has saved meanwhile.
+    score::ScoreTable levylla = f->Kulku.Taulukko();
+    levylla.scores[8] = levylla.scores[9];
+    f->Kulku.TaulukkoLevylta(levylla);
     EXPECT_EQ(recorded.NamesOf(QAccessible::NameChanged),
               QStringList{list->child(8)->text(QAccessible::Name)});
 }
@@ -581,9 +567,9 @@ TEST_F(ScreenReader, WindowsBarsAndPicturesAreNamed) {
         EXPECT_EQ(window->text(QAccessible::Name), QString::fromUtf8(c.name));
     }
 
-    f->Taso = 75;
-    f->Aikaraja = 120;
-    f->AikarajanBonus = 5;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 75;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Aikaraja = 120;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajanBonus = 5;
     QTest::mouseClick(f->btnAsetus, Qt::LeftButton);
     const struct {
         QWidget* control;

@@ -5,6 +5,7 @@
 // and the process killed during the save. In every case the file that was there before
 // stays whole, the player is told that the save failed, and the event loop still ends with 0.
 #include "ChildStatus.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 
@@ -303,9 +304,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(scratch_.dataFolder()));
         ASSERT_TRUE(WriteFile(scratch_.scoreFile(), earlier_));
         windows_.emplace();
-        ASSERT_EQ(frmPomppeli->ParhaatPisteet[0], 1000) << "the earlier file was loaded";
-        ASSERT_EQ(frmPomppeli->Taso, 33);
-        frmPomppeli->Taso = 120;
+        ASSERT_EQ(frmPomppeli->Kulku.ParhaatPisteet()[0], 1000) << "the earlier file was loaded";
+        ASSERT_EQ(frmPomppeli->Kulku.Asetukset().Taso, 33);
+        pelikulku::TestAccess::Asetukset(frmPomppeli->Kulku).Taso = 120;
         frmPomppeli->Show();
     }
 
@@ -347,7 +348,7 @@ TEST_P(CloseFault, KeepsTheEarlierFileTellsThePlayerAndEndsWithZero) {
         after.erase(lockFile);
     }
     EXPECT_EQ(after, before) << "nothing on disk changed, nothing was left";
-    for (const auto& name : frmPomppeli->ParhaatNimet)
+    for (const auto& name : frmPomppeli->Kulku.ParhaatNimet())
         EXPECT_EQ(name, nullptr) << "the name buffers are released all the same";
 }
 
@@ -498,8 +499,8 @@ TEST_F(KilledDuringTheSave, LeavesTheEarlierFileOrTheNewOneWhole) {
     // The next start reads what the last kill left: a whole file, earlier or new.
     windows_.reset();
     windows_.emplace();
-    EXPECT_EQ(frmPomppeli->ParhaatPisteet[0], 1000);
-    EXPECT_TRUE(frmPomppeli->Taso == 33 || frmPomppeli->Taso == 120) << frmPomppeli->Taso;
+    EXPECT_EQ(frmPomppeli->Kulku.ParhaatPisteet()[0], 1000);
+    EXPECT_TRUE(frmPomppeli->Kulku.Asetukset().Taso == 33 || frmPomppeli->Kulku.Asetukset().Taso == 120) << frmPomppeli->Kulku.Asetukset().Taso;
 }
 
 // ---- Killed at every step of every save path, while another game saves

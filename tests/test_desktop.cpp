@@ -111,7 +111,7 @@ TEST_F(HighDpi, BoardOfASeriesIsOnScreenPixelForPixel) {
 
     for (int x = 0; x < lauta::Koko; ++x)
         for (int y = 0; y < lauta::Koko; ++y)
-            ASSERT_EQ(CanvasCell(x, y), Opaque(TileDrawing(frmPomppeli->Ruudut[x][y])))
+            ASSERT_EQ(CanvasCell(x, y), Opaque(TileDrawing(frmPomppeli->Kulku.Ruudut()[x][y])))
                 << "cell " << x << "," << y;
     // The keyboard's cursor, shown as the window opened with the focus on the board, lies
     // over the picture; without it the screen shows the picture alone.
@@ -127,19 +127,19 @@ TEST_F(HighDpi, TapLandsOnTheCellUnderThePointer) {
     int tapX = -1, tapY = -1;
     for (int x = 0; x + 1 < lauta::Koko && tapX < 0; ++x)
         for (int y = 0; y < lauta::Koko && tapX < 0; ++y)
-            if (frmPomppeli->SiirtoLaillinen(x, y) && frmPomppeli->Ruudut[x + 1][y] > 0)
+            if (frmPomppeli->Kulku.SiirtoLaillinen(x, y) && frmPomppeli->Kulku.Ruudut()[x + 1][y] > 0)
                 tapX = x, tapY = y;
     ASSERT_GE(tapX, 0) << "a fresh board always has a legal tap";
-    const int before = frmPomppeli->Ruudut[tapX + 1][tapY];
+    const int before = frmPomppeli->Kulku.Ruudut()[tapX + 1][tapY];
 
     MessageBoxCloser boxes;
     const QPoint centre(tapX * kCell + kCell / 2, tapY * kCell + kCell / 2);
     QTest::mouseClick(frmPomppeli->imLauta, Qt::LeftButton, {}, centre);
     ProcessEvents();
 
-    EXPECT_EQ(frmPomppeli->Pisteet, 1);
-    if (frmPomppeli->PeliKaynnissa == 1) { // unless the tap cleared the board
-        EXPECT_EQ(frmPomppeli->Ruudut[tapX + 1][tapY], before - 1);
+    EXPECT_EQ(frmPomppeli->Kulku.Pisteet(), 1);
+    if (frmPomppeli->Kulku.PeliKaynnissa() == 1) { // unless the tap cleared the board
+        EXPECT_EQ(frmPomppeli->Kulku.Ruudut()[tapX + 1][tapY], before - 1);
         EXPECT_EQ(CanvasCell(tapX + 1, tapY), Opaque(TileDrawing(before - 1)));
     }
 }

@@ -2,6 +2,7 @@
 // The game as a player whose desktop is in English meets it: every window, box and spoken text
 // in English, every caption whole at its designed place, and the score file the same as in
 // Finnish. CTest starts it with LANG=en_US.UTF-8, at 1x and (test_english_2x) at 2x.
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "core/Arpa.h"
@@ -205,7 +206,7 @@ TEST_F(English, NoWindowShowsOrNamesAFinnishWord) {
     OpenEveryWindow();
     // The texts that change in play too: a series running, a result waiting for its name.
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
-    f->Pisteet = 500;
+    pelikulku::TestAccess::Pisteet(f->Kulku) = 500;
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
     ASSERT_TRUE(frmNewscore->isVisible());
     for (TForm* window : EveryWindow())
@@ -220,11 +221,11 @@ TEST_F(English, NoWindowShowsOrNamesAFinnishWord) {
 TEST_F(English, EveryCaptionIsWholeInsideItsWindowAndClearOfTheOthers) {
     OpenEveryWindow();
     // The longest texts the main window and the name window show in play.
-    f->Pisteet = 9999;
+    pelikulku::TestAccess::Pisteet(f->Kulku) = 9999;
     f->NaytaPisteet();
     f->NaytaAika(999);
-    f->EnnatysPisteet = 9999;
-    f->Sija = 9;
+    pelikulku::TestAccess::EnnatysPisteet(f->Kulku) = 9999;
+    pelikulku::TestAccess::Sija(f->Kulku) = 9;
     frmNewscore->NaytaTulos();
     for (TForm* window : EveryWindow()) {
         SCOPED_TRACE(window->windowTitle().toStdString());
@@ -285,7 +286,7 @@ TEST_F(English, ASeriesEndsInTheNameWindowAndTheList) {
     AsetaSiemen(3);
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
     EXPECT_EQ(f->btnUusiPeli->text(), QStringLiteral("End series"));
-    f->Pisteet = 130; // with this tap, enters the default table at rank 8
+    pelikulku::TestAccess::Pisteet(f->Kulku) = 130; // with this tap, enters the default table at rank 8
     SetBoard({{0, 1, 1}, {1, 0, 1}, {6, 6, 2}});
     Tap(0, 0);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("No legal moves left.")});
@@ -305,8 +306,8 @@ TEST_F(English, ASeriesEndsInTheNameWindowAndTheList) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(frmHighscore->pbNimilista);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->childCount(), 10);
-    EXPECT_EQ(list->child(f->Sija)->text(QAccessible::Name).toStdString(),
-              QStringLiteral("%1. Alice, 131").arg(f->Sija + 1).toStdString());
+    EXPECT_EQ(list->child(f->Kulku.Sija())->text(QAccessible::Name).toStdString(),
+              QStringLiteral("%1. Alice, 131").arg(f->Kulku.Sija() + 1).toStdString());
 }
 
 // Qt's own texts come in English too: the message boxes' button and the name box's menu.
@@ -331,9 +332,9 @@ TEST_F(English, QtsOwnTextsAreEnglish) {
 }
 
 TEST_F(English, ATimedGameLosesInEnglish) {
-    f->AikarajaPaalla = 1;
-    f->Aikaraja = 2;
-    f->AikarajanBonus = 3;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajaPaalla = 1;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Aikaraja = 2;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajanBonus = 3;
     AsetaSiemen(5);
     QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
     EXPECT_EQ(f->btnCustomPeli->text(), QStringLiteral("End game"));
@@ -346,8 +347,8 @@ TEST_F(English, ATimedGameLosesInEnglish) {
 TEST_F(English, ACellIsReadInEnglish) {
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(f->imLauta);
     ASSERT_NE(board, nullptr);
-    f->Ruudut = {};
-    f->Ruudut[1][0] = 4;
+    pelikulku::TestAccess::Ruudut(f->Kulku) = {};
+    pelikulku::TestAccess::Ruudut(f->Kulku)[1][0] = 4;
     QAccessibleInterface* cell = board->child(0); // row 1, column 1
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Row 1, column 1: empty"));
@@ -360,18 +361,18 @@ TEST_F(English, ACellIsReadInEnglish) {
 TEST_F(English, TheScoreFileIsTheSameInEveryLanguage) {
     const QString path = tulostiedosto::FilePath();
     ASSERT_FALSE(QFile::exists(path)) << "a fresh folder";
-    f->AikarajaPaalla = 1;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajaPaalla = 1;
     ASSERT_TRUE(f->TallennaTulokset());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     // What the Finnish game would write of the same table and settings: the codec knows no
     // language.
-    const std::string finnish = score::WriteScoreFile(f->Taulukko(), f->Asetukset());
+    const std::string finnish = score::WriteScoreFile(f->Kulku.Taulukko(), f->Kulku.Asetukset());
     EXPECT_EQ(bytes, QByteArray(finnish.data(), int(finnish.size())));
     // The default nicknames are the game's own, not translated.
     for (int row = 0; row < score::kRows; ++row) {
-        const std::string name(reinterpret_cast<const char*>(f->Taulukko().names[row].data()));
+        const std::string name(reinterpret_cast<const char*>(f->Kulku.Taulukko().names[row].data()));
         EXPECT_NE(std::find(score::kNicknames.begin(), score::kNicknames.end(), name),
                   score::kNicknames.end())
             << name;

@@ -3,6 +3,7 @@
 // the board's edge and a timed game. Qt passes them on only through an active platform bridge,
 // so this runs as test_accessibility does, on Xvfb with the accessibility bus
 // (tests/atspi_session.sh), with LANG=en_US.UTF-8.
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "core/Arpa.h"
@@ -44,13 +45,13 @@ TEST_F(EnglishSpeech, ASeriesItsTapsAndItsEndAreAnnouncedInEnglish) {
     AccessibleEvents recorded;
     AsetaSiemen(7);
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
-    f->Ruudut = {};
-    f->Ruudut[0][1] = 3; // the left, upper, right and lower neighbours of (1, 1)
-    f->Ruudut[1][0] = 1;
-    f->Ruudut[2][1] = 2;
-    f->Ruudut[1][2] = 1;
+    pelikulku::TestAccess::Ruudut(f->Kulku) = {};
+    pelikulku::TestAccess::Ruudut(f->Kulku)[0][1] = 3; // the left, upper, right and lower neighbours of (1, 1)
+    pelikulku::TestAccess::Ruudut(f->Kulku)[1][0] = 1;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[2][1] = 2;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[1][2] = 1;
     for (auto [x, y] : {std::pair{7, 8}, {9, 8}, {8, 7}, {8, 9}})
-        f->Ruudut[x][y] = 1;                  // so that a tap is left and the board goes on
+        pelikulku::TestAccess::Ruudut(f->Kulku)[x][y] = 1;                  // so that a tap is left and the board goes on
     f->imLauta->setFocus(Qt::TabFocusReason); // shows the cursor at (0, 0)
     Key(Qt::Key_Up);                          // against the top edge
     Key(Qt::Key_Right);                       // (1, 0): its left neighbour is empty
@@ -67,9 +68,9 @@ TEST_F(EnglishSpeech, ASeriesItsTapsAndItsEndAreAnnouncedInEnglish) {
 }
 
 TEST_F(EnglishSpeech, ATimedGameTellsItsTimeInEnglish) {
-    f->AikarajaPaalla = 1;
-    f->Aikaraja = 20;
-    f->AikarajanBonus = 3;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajaPaalla = 1;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Aikaraja = 20;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajanBonus = 3;
     AccessibleEvents recorded;
     AsetaSiemen(5);
     QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);

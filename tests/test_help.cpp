@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The help window: its text, its two illustrations of the tap rule, and how it opens and
 // closes while the game goes on.
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "core/Lauta.h"
@@ -53,7 +54,7 @@ std::vector<bool> ButtonsEnabled() {
 QPoint SomeLegalCell() {
     for (int x = 0; x < lauta::Koko; ++x)
         for (int y = 0; y < lauta::Koko; ++y)
-            if (frmPomppeli->SiirtoLaillinen(x, y))
+            if (frmPomppeli->Kulku.SiirtoLaillinen(x, y))
                 return {x, y};
     ADD_FAILURE() << "no legal tap on a new board";
     return {};
@@ -498,7 +499,7 @@ TEST_F(HelpWindow, ApuaOpensItAndWhenItIsOpenOnlyBringsItToTheFront) {
     EXPECT_EQ(QApplication::activeWindow(), frmHelp);
     EXPECT_EQ(shows, 0) << "an open window is not shown anew";
     EXPECT_EQ(ButtonsEnabled(), enabledBefore);
-    EXPECT_EQ(frmPomppeli->PeliKaynnissa, 0);
+    EXPECT_EQ(frmPomppeli->Kulku.PeliKaynnissa(), 0);
 }
 
 TEST_F(HelpWindow, PlayAndTheCountdownGoOnWhileItIsOpen) {
@@ -514,34 +515,34 @@ TEST_F(HelpWindow, PlayAndTheCountdownGoOnWhileItIsOpen) {
     MessageBoxCloser boxes;
     for (const Play& play : plays) {
         SCOPED_TRACE(play.name);
-        frmPomppeli->AikarajaPaalla = play.timed;
-        frmPomppeli->Taso = 15;
+        pelikulku::TestAccess::Asetukset(frmPomppeli->Kulku).AikarajaPaalla = play.timed;
+        pelikulku::TestAccess::Asetukset(frmPomppeli->Kulku).Taso = 15;
         QTest::mouseClick(frmPomppeli->*play.start, Qt::LeftButton);
-        ASSERT_EQ(frmPomppeli->PeliKaynnissa, 1);
+        ASSERT_EQ(frmPomppeli->Kulku.PeliKaynnissa(), 1);
         OpenHelp();
         EXPECT_EQ(frmPomppeli->tmrAika->Enabled(), play.timed == 1);
 
         if (play.timed) {
-            const int seconds = frmPomppeli->AikaJaljella;
+            const int seconds = frmPomppeli->Kulku.AikaJaljella();
             frmPomppeli->naks(frmPomppeli);
-            EXPECT_EQ(frmPomppeli->AikaJaljella, seconds - 1);
+            EXPECT_EQ(frmPomppeli->Kulku.AikaJaljella(), seconds - 1);
             EXPECT_EQ(frmPomppeli->lblAika->Caption(), QString::number(seconds - 1));
         }
 
         const QPoint cell = SomeLegalCell();
-        const lauta::Ruudukko before = frmPomppeli->Ruudut;
+        const lauta::Ruudukko before = frmPomppeli->Kulku.Ruudut();
         const int half = lauta::RuudunKoko / 2;
         const QPoint pixel(cell.x() * lauta::RuudunKoko + half,
                            cell.y() * lauta::RuudunKoko + half);
         QTest::mousePress(frmPomppeli->imLauta, Qt::LeftButton, {}, pixel);
         QTest::mouseRelease(frmPomppeli->imLauta, Qt::LeftButton, {}, pixel);
-        EXPECT_EQ(frmPomppeli->Pisteet, 1);
-        EXPECT_NE(frmPomppeli->Ruudut, before);
+        EXPECT_EQ(frmPomppeli->Kulku.Pisteet(), 1);
+        EXPECT_NE(frmPomppeli->Kulku.Ruudut(), before);
         EXPECT_TRUE(frmHelp->isVisible());
 
         QTest::mouseClick(frmHelp->btnOk, Qt::LeftButton);
         EXPECT_FALSE(frmHelp->isVisible());
-        if (frmPomppeli->PeliKaynnissa == 1) {
+        if (frmPomppeli->Kulku.PeliKaynnissa() == 1) {
             EXPECT_EQ(frmPomppeli->tmrAika->Enabled(), play.timed == 1);
         }
         QTest::mouseClick(frmPomppeli->*play.start, Qt::LeftButton); // ends the game

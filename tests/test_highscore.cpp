@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The top ten: ranking a finished series, the name entry window and the list window.
 #include "FileBytes.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "core/Cp1252.h"
@@ -71,8 +72,8 @@ protected:
     // table, as if the game had loaded it: a save merges the new rows into the file's.
     void SetTable(const Scores& scores) {
         for (int i = 0; i < score::kRows; ++i) {
-            *main().ParhaatNimet[i] = Buffer("R" + std::to_string(i), 0xA0 + i);
-            main().ParhaatPisteet[i] = scores[i];
+            *main().Kulku.ParhaatNimet()[i] = Buffer("R" + std::to_string(i), 0xA0 + i);
+            pelikulku::TestAccess::ParhaatPisteet(main().Kulku)[i] = scores[i];
         }
         StoreTable();
     }
@@ -83,23 +84,23 @@ protected:
         ASSERT_TRUE(QDir().mkpath(directory_.dataFolder()));
         ASSERT_TRUE(score::SaveFileAtomically(
             directory_.scoreFile().toStdString(),
-            score::WriteScoreFile(main().Taulukko(), main().Asetukset())));
+            score::WriteScoreFile(main().Kulku.Taulukko(), main().Kulku.Asetukset())));
     }
 
     // A series ends the way the main window ends one that is interrupted.
     void EndSeries(std::int32_t taps) {
         QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-        ASSERT_EQ(main().SarjaKaynnissa, 1);
-        main().Pisteet = taps;
+        ASSERT_EQ(main().Kulku.SarjaKaynnissa(), 1);
+        pelikulku::TestAccess::Pisteet(main().Kulku) = taps;
         QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-        ASSERT_EQ(main().SarjaKaynnissa, 0);
+        ASSERT_EQ(main().Kulku.SarjaKaynnissa(), 0);
     }
 
     void PressOk() { QTest::mouseClick(frmNewscore->btnOk, Qt::LeftButton); }
 
     std::vector<NameBuffer> Names() const {
         std::vector<NameBuffer> names;
-        for (const auto& name : main().ParhaatNimet)
+        for (const auto& name : main().Kulku.ParhaatNimet())
             names.push_back(*name);
         return names;
     }
@@ -147,18 +148,18 @@ TEST_F(TopTen, RanksTheScoreAndOkInsertsTheRowByCopyingWholeBuffers) {
         const std::vector<NameBuffer> before = Names();
         std::array<const NameBuffer*, score::kRows> buffers;
         for (int i = 0; i < score::kRows; ++i)
-            buffers[i] = main().ParhaatNimet[i].get();
+            buffers[i] = main().Kulku.ParhaatNimet()[i].get();
 
         EndSeries(c.taps);
-        EXPECT_EQ(main().ParhaatPisteet, c.table) << "the table changes only on OK";
+        EXPECT_EQ(main().Kulku.ParhaatPisteet(), c.table) << "the table changes only on OK";
         EXPECT_EQ(Names(), before);
         if (c.rank == kNewRow) {
             EXPECT_FALSE(frmNewscore->isVisible());
-            EXPECT_EQ(main().Pisteet, c.taps);
+            EXPECT_EQ(main().Kulku.Pisteet(), c.taps);
             continue;
         }
         ASSERT_TRUE(frmNewscore->isVisible());
-        EXPECT_EQ(main().Sija, c.rank);
+        EXPECT_EQ(main().Kulku.Sija(), c.rank);
         EXPECT_EQ(frmNewscore->lblScore->Caption(), "Tulos: " + QString::number(c.taps));
         EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: " + QString::number(c.rank + 1))
             << "the place as the list numbers it";
@@ -166,18 +167,18 @@ TEST_F(TopTen, RanksTheScoreAndOkInsertsTheRowByCopyingWholeBuffers) {
         PressOk();
         EXPECT_FALSE(frmNewscore->isVisible());
         EXPECT_TRUE(frmHighscore->isVisible());
-        EXPECT_EQ(main().Pisteet, 0);
+        EXPECT_EQ(main().Kulku.Pisteet(), 0);
         for (int i = 0; i < score::kRows; ++i) {
             SCOPED_TRACE("row " + std::to_string(i));
-            EXPECT_EQ(main().ParhaatNimet[i].get(), buffers[i]) << "buffers stay with their rows";
+            EXPECT_EQ(main().Kulku.ParhaatNimet()[i].get(), buffers[i]) << "buffers stay with their rows";
             const int from = c.rowsAfter[i];
             if (from == kNewRow) {
                 // The buffer of the new row still holds the old row's bytes behind the name.
-                EXPECT_EQ(*main().ParhaatNimet[i], Buffer("[Nimi]", 0xA0 + i));
-                EXPECT_EQ(main().ParhaatPisteet[i], c.taps);
+                EXPECT_EQ(*main().Kulku.ParhaatNimet()[i], Buffer("[Nimi]", 0xA0 + i));
+                EXPECT_EQ(main().Kulku.ParhaatPisteet()[i], c.taps);
             } else {
-                EXPECT_EQ(*main().ParhaatNimet[i], before[from]);
-                EXPECT_EQ(main().ParhaatPisteet[i], c.table[from]);
+                EXPECT_EQ(*main().Kulku.ParhaatNimet()[i], before[from]);
+                EXPECT_EQ(main().Kulku.ParhaatPisteet()[i], c.table[from]);
             }
         }
         frmHighscore->Close();
@@ -226,10 +227,10 @@ TEST_F(TopTen, OkStoresTheTypedNameLiterallyAndKeepsTheBytesBehindIt) {
     for (const NameCase& c : kNameCases) {
         SCOPED_TRACE(c.what);
         SetTable(table);
-        *main().ParhaatNimet[9] = Buffer("", 0x5C);
+        *main().Kulku.ParhaatNimet()[9] = Buffer("", 0x5C);
         EndSeries(10); // enters at rank 9, so no row moves
         ASSERT_TRUE(frmNewscore->isVisible());
-        ASSERT_EQ(main().Sija, 9);
+        ASSERT_EQ(main().Kulku.Sija(), 9);
         if (c.edit) {
             QTest::keyClick(frmNewscore->edNimi, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(frmNewscore->edNimi, Qt::Key_Backspace);
@@ -238,7 +239,7 @@ TEST_F(TopTen, OkStoresTheTypedNameLiterallyAndKeepsTheBytesBehindIt) {
         EXPECT_EQ(frmNewscore->edNimi->text(), c.inBox);
         PressOk();
 
-        const NameBuffer& stored = *main().ParhaatNimet[9];
+        const NameBuffer& stored = *main().Kulku.ParhaatNimet()[9];
         EXPECT_EQ(NameBytes(stored), c.stored);
         for (std::size_t j = c.stored.size() + 1; j < stored.size(); ++j)
             EXPECT_EQ(stored[j], 0x5C) << "byte " << j;
@@ -260,7 +261,7 @@ TEST_F(TopTen, APastedNameKeepsOnlyWhatTheCodeHolds) {
     box->insert(QStringLiteral("1234567890"));
     EXPECT_EQ(box->text(), QStringLiteral("mega  Öljy1234567890").left(19));
     PressOk();
-    EXPECT_EQ(NameBytes(*main().ParhaatNimet[5]), "mega  \xD6ljy123456789");
+    EXPECT_EQ(NameBytes(*main().Kulku.ParhaatNimet()[5]), "mega  \xD6ljy123456789");
 }
 
 // Qt's own menu of the name box speaks Finnish whatever the locale.
@@ -282,7 +283,7 @@ TEST_F(TopTen, TheEditBoxTakesNineteenCharactersAndTypingReplacesTheSuggestion) 
     QTest::keyClicks(frmNewscore->edNimi, "12345678901234567890XYZ");
     EXPECT_EQ(frmNewscore->edNimi->text(), "1234567890123456789") << "no more than is kept";
     PressOk();
-    EXPECT_EQ(NameBytes(*main().ParhaatNimet[5]), "1234567890123456789");
+    EXPECT_EQ(NameBytes(*main().Kulku.ParhaatNimet()[5]), "1234567890123456789");
 }
 
 // ---- The window's life
@@ -297,8 +298,8 @@ TEST_F(TopTen, TheCloseBoxStoresNothingAndTheNextShowingStartsAgain) {
     EXPECT_FALSE(frmNewscore->isVisible());
     EXPECT_FALSE(frmHighscore->isVisible());
     EXPECT_EQ(Names(), before);
-    EXPECT_EQ(main().ParhaatPisteet, kSteps);
-    EXPECT_EQ(main().Pisteet, 75) << "the score stays until the next game";
+    EXPECT_EQ(main().Kulku.ParhaatPisteet(), kSteps);
+    EXPECT_EQ(main().Kulku.Pisteet(), 75) << "the score stays until the next game";
 
     EndSeries(95);
     ASSERT_TRUE(frmNewscore->isVisible());
@@ -308,8 +309,8 @@ TEST_F(TopTen, TheCloseBoxStoresNothingAndTheNextShowingStartsAgain) {
     Type(frmNewscore->edNimi, "Ville");
     EXPECT_EQ(frmNewscore->edNimi->text(), "Ville") << "the suggestion is selected again";
     PressOk();
-    EXPECT_EQ(NameBytes(*main().ParhaatNimet[1]), "Ville");
-    EXPECT_EQ(main().ParhaatPisteet[1], 95);
+    EXPECT_EQ(NameBytes(*main().Kulku.ParhaatNimet()[1]), "Ville");
+    EXPECT_EQ(main().Kulku.ParhaatPisteet()[1], 95);
 
     EndSeries(100);
     EXPECT_EQ(frmNewscore->edNimi->text(), "[Nimi]");
@@ -329,12 +330,12 @@ TEST_F(TopTen, TheNameWindowShowsThePlaceAsTheListNumbersIt) {
         SetTable(kSteps);
         EndSeries(c.taps);
         ASSERT_TRUE(frmNewscore->isVisible());
-        EXPECT_EQ(main().Sija, c.rank) << "the rank itself is kept from 0";
+        EXPECT_EQ(main().Kulku.Sija(), c.rank) << "the rank itself is kept from 0";
         EXPECT_EQ(frmNewscore->lblSija->Caption(), c.shown);
         EXPECT_EQ(frmNewscore->edNimi->accessibleDescription(),
                   "Tulos: " + QString::number(c.taps) + ", " + c.shown);
         PressOk();
-        EXPECT_EQ(main().ParhaatPisteet[c.rank], c.taps) << "entered at the rank kept";
+        EXPECT_EQ(main().Kulku.ParhaatPisteet()[c.rank], c.taps) << "entered at the rank kept";
         frmHighscore->Close();
     }
 }
@@ -345,11 +346,11 @@ TEST_F(TopTen, OkStoresTheRankedScoreAndAGameStartedMeanwhileKeepsItsScore) {
     struct GameCase {
         const char* what;
         TButton* starts;
-        std::int32_t* running;
+        std::int32_t (pelikulku::Pelikulku::*running)() const;
     };
     const GameCase cases[] = {
-        {"a series", main().btnUusiPeli, &main().SarjaKaynnissa},
-        {"a single game", main().btnCustomPeli, &main().PeliKaynnissa},
+        {"a series", main().btnUusiPeli, &pelikulku::Pelikulku::SarjaKaynnissa},
+        {"a single game", main().btnCustomPeli, &pelikulku::Pelikulku::PeliKaynnissa},
     };
     for (const GameCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -357,14 +358,14 @@ TEST_F(TopTen, OkStoresTheRankedScoreAndAGameStartedMeanwhileKeepsItsScore) {
         EndSeries(65);
         ASSERT_TRUE(frmNewscore->isVisible());
         QTest::mouseClick(c.starts, Qt::LeftButton);
-        ASSERT_EQ(*c.running, 1);
-        EXPECT_EQ(main().Pisteet, 0);
-        main().Pisteet = 12; // taps of the new game
+        ASSERT_EQ((main().Kulku.*c.running)(), 1);
+        EXPECT_EQ(main().Kulku.Pisteet(), 0);
+        pelikulku::TestAccess::Pisteet(main().Kulku) = 12; // taps of the new game
         PressOk();
-        EXPECT_EQ(main().ParhaatPisteet[4], 65);
-        EXPECT_EQ(main().ParhaatPisteet[5], 60);
-        EXPECT_EQ(NameBytes(*main().ParhaatNimet[4]), "[Nimi]");
-        EXPECT_EQ(main().Pisteet, 12);
+        EXPECT_EQ(main().Kulku.ParhaatPisteet()[4], 65);
+        EXPECT_EQ(main().Kulku.ParhaatPisteet()[5], 60);
+        EXPECT_EQ(NameBytes(*main().Kulku.ParhaatNimet()[4]), "[Nimi]");
+        EXPECT_EQ(main().Kulku.Pisteet(), 12);
         QTest::mouseClick(c.starts, Qt::LeftButton); // stop it again
         frmHighscore->Close();
     }
@@ -378,21 +379,21 @@ TEST_F(TopTen, ASecondEnteringSeriesReplacesTheWaitingResultAndShowsIt) {
     Type(frmNewscore->edNimi, "Liisa");
 
     EndSeries(5); // does not enter: the waiting result stays
-    EXPECT_EQ(main().EnnatysPisteet, 85);
-    EXPECT_EQ(main().Sija, 2);
+    EXPECT_EQ(main().Kulku.EnnatysPisteet(), 85);
+    EXPECT_EQ(main().Kulku.Sija(), 2);
     EXPECT_EQ(frmNewscore->lblScore->Caption(), "Tulos: 85");
 
     EndSeries(35);
-    EXPECT_EQ(main().Sija, 7);
+    EXPECT_EQ(main().Kulku.Sija(), 7);
     EXPECT_EQ(frmNewscore->lblScore->Caption(), "Tulos: 35");
     EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: 8");
     EXPECT_EQ(frmNewscore->edNimi->text(), "Liisa") << "the typed name stays";
 
     PressOk();
     const Scores expected = {100, 90, 80, 70, 60, 50, 40, 35, 30, 20};
-    EXPECT_EQ(main().ParhaatPisteet, expected);
-    EXPECT_EQ(NameBytes(*main().ParhaatNimet[7]), "Liisa");
-    EXPECT_EQ(main().Pisteet, 0);
+    EXPECT_EQ(main().Kulku.ParhaatPisteet(), expected);
+    EXPECT_EQ(NameBytes(*main().Kulku.ParhaatNimet()[7]), "Liisa");
+    EXPECT_EQ(main().Kulku.Pisteet(), 0);
 }
 
 // ---- The score file carries the names as Windows-1252
@@ -414,8 +415,8 @@ TEST_F(TopTen, ANameWithFinnishLettersComesBackFromTheScoreFile) {
 
     windows_.reset();
     windows_.emplace(); // the next run of the program
-    EXPECT_EQ(score::NameText(*main().ParhaatNimet[0]), QStringLiteral("Äijä"));
-    EXPECT_EQ(main().ParhaatPisteet[0], 100);
+    EXPECT_EQ(score::NameText(*main().Kulku.ParhaatNimet()[0]), QStringLiteral("Äijä"));
+    EXPECT_EQ(main().Kulku.ParhaatPisteet()[0], 100);
 }
 
 // ---- The list window
@@ -485,8 +486,8 @@ private:
 
 TEST_F(TopTen, TheListDrawsTenRowsOfNameAndScoreFromTheirTopLeftCorners) {
     SetTable(kSteps);
-    *main().ParhaatNimet[3] = Buffer("", 0x41); // an empty name: only the score shows
-    *main().ParhaatNimet[6] = Buffer("\xC4ij\xE4", 0x20);
+    *main().Kulku.ParhaatNimet()[3] = Buffer("", 0x41); // an empty name: only the score shows
+    *main().Kulku.ParhaatNimet()[6] = Buffer("\xC4ij\xE4", 0x20);
     StoreTable();
     QTest::mouseClick(main().btnHighscore, Qt::LeftButton);
     ASSERT_TRUE(frmHighscore->isVisible());
@@ -546,8 +547,8 @@ TEST_F(TopTen, TheListShowsDarkTextOnTheWindowColourInItsTwoColumns) {
 // with an ellipsis, and never runs into the score.
 TEST_F(TopTen, AWideNameIsCutShortBeforeItsScore) {
     SetTable(kSteps);
-    *main().ParhaatNimet[0] = Buffer(std::string(19, 'W'), 0);
-    main().ParhaatPisteet[0] = 83;
+    *main().Kulku.ParhaatNimet()[0] = Buffer(std::string(19, 'W'), 0);
+    pelikulku::TestAccess::ParhaatPisteet(main().Kulku)[0] = 83;
     StoreTable();
     frmHighscore->Show();
     const QImage picture = frmHighscore->pbNimilista->grab().toImage();
@@ -578,7 +579,7 @@ TEST_F(TopTen, TheListOpensAtAnyTimeAndItsOkClosesIt) {
     EXPECT_TRUE(frmHighscore->isVisible());
     QTest::mouseClick(frmHighscore->btnOk, Qt::LeftButton);
     EXPECT_FALSE(frmHighscore->isVisible());
-    EXPECT_EQ(main().SarjaKaynnissa, 1);
+    EXPECT_EQ(main().Kulku.SarjaKaynnissa(), 1);
 }
 
 TEST_F(TopTen, AListThatIsOpenAlreadyIsRedrawnAfterOk) {
@@ -611,14 +612,14 @@ TEST_F(TopTen, AScreenReaderReadsTheTenRows) {
     EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Parhaat pelisarjat"));
     EXPECT_EQ(list->role(), QAccessible::List);
     ASSERT_EQ(list->childCount(), score::kRows);
-    const int rank = main().Sija;
+    const int rank = main().Kulku.Sija();
     EXPECT_EQ(list->child(rank)->text(QAccessible::Name),
               QString::number(rank + 1) + QStringLiteral(". Äijä, 100"));
     for (int i = 0; i < score::kRows; ++i) {
         EXPECT_EQ(list->child(i)->role(), QAccessible::ListItem);
         EXPECT_EQ(list->child(i)->text(QAccessible::Name),
-                  QString::number(i + 1) + ". " + score::NameText(*main().ParhaatNimet[i]) + ", " +
-                      QString::number(main().ParhaatPisteet[i]))
+                  QString::number(i + 1) + ". " + score::NameText(*main().Kulku.ParhaatNimet()[i]) + ", " +
+                      QString::number(main().Kulku.ParhaatPisteet()[i]))
             << i;
     }
 }

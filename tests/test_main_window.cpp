@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Start-up, the window set and the main window's layout.
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "core/Asetukset.h"
@@ -116,7 +117,7 @@ TEST_F(MainWindow, AfterTheFirstFrameTheOtherWindowsArePreparedUnseenOnePerTurn)
 TEST_F(MainWindow, TheNameWindowsOkReachesAListThatWasNeverOpened) {
     frmPomppeli->Show();
     QTest::mouseClick(frmPomppeli->btnUusiPeli, Qt::LeftButton);
-    frmPomppeli->Pisteet = 100000;
+    pelikulku::TestAccess::Pisteet(frmPomppeli->Kulku) = 100000;
     QTest::mouseClick(frmPomppeli->btnUusiPeli, Qt::LeftButton);
     ASSERT_TRUE(frmNewscore.Peek()->isVisible());
     EXPECT_EQ(frmNewscore->lblScore->Caption(), QStringLiteral("Tulos: 100000"));
@@ -124,7 +125,7 @@ TEST_F(MainWindow, TheNameWindowsOkReachesAListThatWasNeverOpened) {
     QTest::mouseClick(frmNewscore->btnOk, Qt::LeftButton);
     EXPECT_FALSE(frmNewscore.Peek()->isVisible());
     ASSERT_TRUE(frmHighscore.Peek()->isVisible());
-    EXPECT_EQ(frmPomppeli->ParhaatPisteet[0], 100000);
+    EXPECT_EQ(frmPomppeli->Kulku.ParhaatPisteet()[0], 100000);
 }
 
 // The four other windows belong to the main window as a desktop's dialogs belong to theirs: the
@@ -148,7 +149,7 @@ TEST_F(MainWindow, TheOtherWindowsStayAboveTheMainWindowAndLeaveItUsable) {
         }
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         QTest::mouseClick(f.btnUusiPeli, Qt::LeftButton);
-        EXPECT_EQ(f.SarjaKaynnissa, 1) << "the main window took the click";
+        EXPECT_EQ(f.Kulku.SarjaKaynnissa(), 1) << "the main window took the click";
         QTest::mouseClick(f.btnUusiPeli, Qt::LeftButton);
         for (TForm* other : others)
             other->Close();
@@ -466,7 +467,7 @@ TEST_F(MainWindow, UlosSavesTheScoreFileAndEndsTheProgram) {
     EXPECT_EQ(TheApplication().exec(), 0);
     EXPECT_TRUE(QFile::exists(scratch.scoreFile()));
     EXPECT_TRUE(frmPomppeli->isVisible()) << "the main window is not hidden first";
-    for (const auto& name : frmPomppeli->ParhaatNimet)
+    for (const auto& name : frmPomppeli->Kulku.ParhaatNimet())
         EXPECT_EQ(name, nullptr) << "the name buffers are released";
 }
 
@@ -510,8 +511,8 @@ TEST(DesignFont, NamesTheDesignedFaceAndAsksFirstForTheInstalledStandIn) {
 // brought the score and the time there, and after the next tick of the countdown.
 TEST_F(MainWindow, EveryScoreIsDrawnWholeAndTheCountdownMakesRoom) {
     TfrmPomppeli* f = frmPomppeli;
-    f->AikarajaPaalla = 1;
-    f->AikarajanBonus = asetukset::kAikarajanBonus.ylin;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajaPaalla = 1;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajanBonus = asetukset::kAikarajanBonus.ylin;
     f->Show();
     const QPoint designedHeading = f->lblOtsake2->pos();
     const QPoint designedTime = f->lblAika->pos();
@@ -546,16 +547,16 @@ TEST_F(MainWindow, EveryScoreIsDrawnWholeAndTheCountdownMakesRoom) {
     MessageBoxCloser closer;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.score << " points, " << c.time << " s");
-        if (f->PeliKaynnissa == 0)
+        if (f->Kulku.PeliKaynnissa() == 0)
             f->btnCustomPeli->click();
         ASSERT_TRUE(f->tmrAika->Enabled());
-        f->Pisteet = c.score - 1;
+        pelikulku::TestAccess::Pisteet(f->Kulku) = c.score - 1;
         // A tap adds the bonus and one, and its tick takes the one away.
-        f->AikaJaljella = c.time - f->AikarajanBonus;
+        pelikulku::TestAccess::AikaJaljella(f->Kulku) = c.time - f->Kulku.Asetukset().AikarajanBonus;
         bool tapped = false;
         for (int x = 0; x < 12 && !tapped; ++x)
             for (int y = 0; y < 12 && !tapped; ++y)
-                if (f->SiirtoLaillinen(x, y)) {
+                if (f->Kulku.SiirtoLaillinen(x, y)) {
                     QTest::mouseClick(f->imLauta, Qt::LeftButton, {},
                                       QPoint(30 * x + 15, 30 * y + 15));
                     tapped = true;
@@ -566,7 +567,7 @@ TEST_F(MainWindow, EveryScoreIsDrawnWholeAndTheCountdownMakesRoom) {
         for (const bool ticked : {false, true}) {
             SCOPED_TRACE(ticked ? "after a tick" : "after the tap");
             if (ticked) {
-                f->AikaJaljella = c.time + 1;
+                pelikulku::TestAccess::AikaJaljella(f->Kulku) = c.time + 1;
                 f->naks(f);
                 ASSERT_EQ(f->lblAika->Caption(), QString::number(c.time));
             }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Series and single games played through the main window with real mouse events.
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "core/Arpa.h"
@@ -62,13 +63,13 @@ protected:
     // The message box that the last tap opened took the mouse, and the board reported the
     // release of the tap's button then: one press on the next board is a tap.
     void OnePressTapsTheNextBoard(std::vector<std::pair<int, int>>& chosen) {
-        EXPECT_EQ(f->HiiriAlhaalla, 0) << "the latch was left set";
-        const int score = f->Pisteet;
+        EXPECT_EQ(f->Kulku.HiiriAlhaalla(), 0) << "the latch was left set";
+        const int score = f->Kulku.Pisteet();
         const auto [x, y] = chosen.back();
-        const auto board = f->Ruudut;
+        const auto board = f->Kulku.Ruudut();
         Press(x, y);
-        EXPECT_EQ(f->Pisteet, score + 1) << "the first press on the board was swallowed";
-        EXPECT_NE(f->Ruudut, board);
+        EXPECT_EQ(f->Kulku.Pisteet(), score + 1) << "the first press on the board was swallowed";
+        EXPECT_NE(f->Kulku.Ruudut(), board);
         Release(x, y);
         chosen.pop_back();
     }
@@ -80,7 +81,7 @@ protected:
 
     int BoardSum() const {
         int sum = 0;
-        for (const auto& column : f->Ruudut)
+        for (const auto& column : f->Kulku.Ruudut())
             for (int v : column)
                 sum += v;
         return sum;
@@ -89,8 +90,8 @@ protected:
     void ExpectState(State state) {
         const bool series = state == State::Series;
         const bool single = state == State::SingleGame;
-        EXPECT_EQ(f->PeliKaynnissa, state == State::NoGame ? 0 : 1);
-        EXPECT_EQ(f->SarjaKaynnissa, series ? 1 : 0);
+        EXPECT_EQ(f->Kulku.PeliKaynnissa(), state == State::NoGame ? 0 : 1);
+        EXPECT_EQ(f->Kulku.SarjaKaynnissa(), series ? 1 : 0);
         EXPECT_EQ(f->btnUusiPeli->text(),
                   series ? QStringLiteral("Keskeytä sarja") : QStringLiteral("Uusi pelisarja"));
         EXPECT_EQ(f->btnUusiPeli->isEnabled(), !single);
@@ -98,13 +99,13 @@ protected:
                   single ? QStringLiteral("Keskeytä peli") : QStringLiteral("Yksittäinen peli"));
         EXPECT_EQ(f->btnCustomPeli->isEnabled(), !series);
         EXPECT_EQ(f->btnAsetus->isEnabled(), !single);
-        EXPECT_EQ(f->tmrAika->Enabled(), single && f->AikarajaPaalla == 1);
+        EXPECT_EQ(f->tmrAika->Enabled(), single && f->Kulku.Asetukset().AikarajaPaalla == 1);
     }
 
     void StartTimedGame(int limit, int bonus) {
-        f->AikarajaPaalla = 1;
-        f->Aikaraja = limit;
-        f->AikarajanBonus = bonus;
+        pelikulku::TestAccess::Asetukset(f->Kulku).AikarajaPaalla = 1;
+        pelikulku::TestAccess::Asetukset(f->Kulku).Aikaraja = limit;
+        pelikulku::TestAccess::Asetukset(f->Kulku).AikarajanBonus = bonus;
         Start(f->btnCustomPeli, 5, 40);
     }
 
@@ -118,42 +119,42 @@ protected:
 
 TEST_F(Play, NothingRunsAfterStartUp) {
     ExpectState(State::NoGame);
-    EXPECT_EQ(f->SarjanAlkutaso, 15);
-    EXPECT_EQ(f->SarjanLisays, 15);
+    EXPECT_EQ(f->Kulku.SarjanAlkutaso(), 15);
+    EXPECT_EQ(f->Kulku.SarjanLisays(), 15);
     Tap(3, 3);
-    EXPECT_EQ(f->HiiriAlhaalla, 0);
-    EXPECT_EQ(f->Pisteet, 0);
+    EXPECT_EQ(f->Kulku.HiiriAlhaalla(), 0);
+    EXPECT_EQ(f->Kulku.Pisteet(), 0);
 }
 
 TEST_F(Play, ASeriesGrowsByFifteenAndSumsItsTapsAcrossBoards) {
     f->lblScore->SetCaption(QStringLiteral("77"));
     const auto first = Start(f->btnUusiPeli, 11, 15);
     ExpectState(State::Series);
-    EXPECT_EQ(f->SarjanTaso, 15);
-    EXPECT_EQ(f->Pisteet, 0);
+    EXPECT_EQ(f->Kulku.SarjanTaso(), 15);
+    EXPECT_EQ(f->Kulku.Pisteet(), 0);
     EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("0")) << "its own score from the start";
 
     const std::vector<std::uint32_t> nextSeeds = {12, 13};
     size_t board = 0;
     boxes.onBox = [&](QMessageBox*) {
-        EXPECT_EQ(f->PeliKaynnissa, 0) << "between two boards";
-        EXPECT_EQ(f->SarjaKaynnissa, 1);
+        EXPECT_EQ(f->Kulku.PeliKaynnissa(), 0) << "between two boards";
+        EXPECT_EQ(f->Kulku.SarjaKaynnissa(), 1);
         if (board < nextSeeds.size())
             AsetaSiemen(nextSeeds[board++]);
     };
     Replay(first);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
     ExpectState(State::Series);
-    EXPECT_EQ(f->SarjanTaso, 30);
+    EXPECT_EQ(f->Kulku.SarjanTaso(), 30);
     auto second = GeneratorChoices(12, 30);
     OnePressTapsTheNextBoard(second);
     Replay(second);
-    EXPECT_EQ(f->SarjanTaso, 45);
+    EXPECT_EQ(f->Kulku.SarjanTaso(), 45);
     auto third = GeneratorChoices(13, 45);
     OnePressTapsTheNextBoard(third);
     Replay(third);
-    EXPECT_EQ(f->SarjanTaso, 60);
-    EXPECT_EQ(f->Pisteet, 15 + 30 + 45);
+    EXPECT_EQ(f->Kulku.SarjanTaso(), 60);
+    EXPECT_EQ(f->Kulku.Pisteet(), 15 + 30 + 45);
     EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("90"));
     EXPECT_EQ(boxes.texts.size(), 3);
     ExpectState(State::Series);
@@ -180,9 +181,10 @@ TEST_F(Play, ANewGameShowsItsOwnScoreAndASeriesNoCountdown) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        f->AikarajaPaalla = c.limitOn;
-        f->Aikaraja = 45;
-        f->NaytaAikaraja(c.limitOn != 0);
+        ChangeSettings(*f, [&c](score::GameSettings& a) {
+            a.AikarajaPaalla = c.limitOn;
+            a.Aikaraja = 45;
+        });
         // What the last game left: its total and the time it had left.
         f->lblScore->SetCaption(QStringLiteral("83"));
         f->lblAika->SetCaption(QStringLiteral("17"));
@@ -193,7 +195,7 @@ TEST_F(Play, ANewGameShowsItsOwnScoreAndASeriesNoCountdown) {
         for (const TLabel* label : {f->lblOtsake2, f->lblAika})
             EXPECT_EQ(label->FontColor(), c.colour) << label->Caption().toStdString();
         QTest::mouseClick(button, Qt::LeftButton); // stops it; 0 enters no top ten
-        ASSERT_EQ(f->PeliKaynnissa, 0);
+        ASSERT_EQ(f->Kulku.PeliKaynnissa(), 0);
         const QColor afterwards = c.limitOn != 0 ? black : grey;
         for (const TLabel* label : {f->lblOtsake2, f->lblAika})
             EXPECT_EQ(label->FontColor(), afterwards) << "after the game";
@@ -203,12 +205,11 @@ TEST_F(Play, ANewGameShowsItsOwnScoreAndASeriesNoCountdown) {
 // The settings may turn the limit on while a series runs: the series still shows no countdown,
 // and the countdown shows as on once it has ended.
 TEST_F(Play, TheLimitTurnedOnDuringASeriesShowsOnlyAfterIt) {
-    f->AikarajaPaalla = 0;
-    f->NaytaAikaraja(false);
+    ChangeSettings(*f, [](score::GameSettings& a) { a.AikarajaPaalla = 0; });
     Start(f->btnUusiPeli, 7, 15);
     frmAsetus->Show();
     frmAsetus->cbAikaraja->click();
-    ASSERT_EQ(f->AikarajaPaalla, 1);
+    ASSERT_EQ(f->Kulku.Asetukset().AikarajaPaalla, 1);
     EXPECT_EQ(f->lblAika->FontColor(), ColorFromValue(clGray)) << "during the series";
     EXPECT_EQ(f->lblOtsake2->FontColor(), ColorFromValue(clGray));
     frmAsetus->Close();
@@ -219,7 +220,7 @@ TEST_F(Play, TheLimitTurnedOnDuringASeriesShowsOnlyAfterIt) {
 
 TEST_F(Play, AStuckSeriesSaysSoThenChecksTheTopTen) {
     Start(f->btnUusiPeli, 3, 15);
-    f->Pisteet = 130; // with this tap, enters the default table at rank 8
+    pelikulku::TestAccess::Pisteet(f->Kulku) = 130; // with this tap, enters the default table at rank 8
     SetBoard({{0, 1, 1}, {1, 0, 1}, {6, 6, 2}});
     bool nameWindowDuringMessage = true;
     boxes.onBox = [&](QMessageBox*) {
@@ -230,41 +231,41 @@ TEST_F(Play, AStuckSeriesSaysSoThenChecksTheTopTen) {
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Ei laillisia siirtoja jäljellä.")});
     EXPECT_FALSE(nameWindowDuringMessage);
     EXPECT_TRUE(frmNewscore->isVisible());
-    EXPECT_EQ(f->Sija, 8);
-    EXPECT_EQ(f->Pisteet, 131);
+    EXPECT_EQ(f->Kulku.Sija(), 8);
+    EXPECT_EQ(f->Kulku.Pisteet(), 131);
     ExpectState(State::NoGame);
 }
 
 TEST_F(Play, StoppingASeriesShowsNoMessageButChecksTheTopTen) {
     Start(f->btnUusiPeli, 3, 15);
-    f->Pisteet = 800;
+    pelikulku::TestAccess::Pisteet(f->Kulku) = 800;
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
     EXPECT_TRUE(boxes.texts.isEmpty());
     ExpectState(State::NoGame);
     EXPECT_TRUE(frmNewscore->isVisible());
-    EXPECT_EQ(f->Sija, 0);
+    EXPECT_EQ(f->Kulku.Sija(), 0);
     const int sum = BoardSum();
     Tap(5, 5);
     EXPECT_EQ(BoardSum(), sum) << "the board stays, no longer in play";
 }
 
 TEST_F(Play, ASingleGameClearedEndsWithItsMessage) {
-    f->Taso = 20;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 20;
     const auto chosen = Start(f->btnCustomPeli, 21, 20);
     ExpectState(State::SingleGame);
     Replay(chosen);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
     ExpectState(State::NoGame);
     EXPECT_FALSE(frmNewscore->isVisible()) << "single games have no top ten";
-    EXPECT_EQ(f->Pisteet, 20);
+    EXPECT_EQ(f->Kulku.Pisteet(), 20);
     auto next = Start(f->btnCustomPeli, 23, 20);
     ExpectState(State::SingleGame);
-    EXPECT_EQ(f->Pisteet, 0);
+    EXPECT_EQ(f->Kulku.Pisteet(), 0);
     OnePressTapsTheNextBoard(next);
 }
 
 TEST_F(Play, ASingleGameStuckOrStoppedEnds) {
-    f->Taso = 20;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 20;
     Start(f->btnCustomPeli, 21, 20);
     SetBoard({{0, 1, 1}, {1, 0, 1}, {6, 6, 2}});
     Tap(0, 0);
@@ -298,13 +299,13 @@ TEST_F(Play, ATapAddsTheBonusAtOnceAndAnIllegalPressNothing) {
     const auto chosen = GeneratorChoices(5, 40);
     Tap(chosen.back().first, chosen.back().second);
     EXPECT_EQ(f->lblAika->Caption(), QStringLiteral("23"));
-    EXPECT_EQ(f->AikaJaljella, 23);
+    EXPECT_EQ(f->Kulku.AikaJaljella(), 23);
     EXPECT_LE(f->tmrAika->RemainingTime(), remaining) << "the tick schedule is not restarted";
 
-    f->Ruudut[0][1] = 0; // makes a tap on (0, 0) illegal
+    pelikulku::TestAccess::Ruudut(f->Kulku)[0][1] = 0; // makes a tap on (0, 0) illegal
     Tap(0, 0);
-    EXPECT_EQ(f->AikaJaljella, 23);
-    EXPECT_EQ(f->Pisteet, 1);
+    EXPECT_EQ(f->Kulku.AikaJaljella(), 23);
+    EXPECT_EQ(f->Kulku.Pisteet(), 1);
 }
 
 // Values from an edited score file can sit at the top of the 32-bit range: the sums stop
@@ -313,23 +314,23 @@ TEST_F(Play, ATapAddsTheBonusAtOnceAndAnIllegalPressNothing) {
 TEST_F(Play, SumsAtTheTopOfTheRangeStayThere) {
     constexpr int kTop = std::numeric_limits<std::int32_t>::max();
     StartTimedGame(kTop - 2, kTop);
-    f->Pisteet = kTop;
+    pelikulku::TestAccess::Pisteet(f->Kulku) = kTop;
     const auto chosen = GeneratorChoices(5, 40);
     Tap(chosen.back().first, chosen.back().second);
-    EXPECT_EQ(f->AikaJaljella, kTop - 1) << "saturated, then one tick";
+    EXPECT_EQ(f->Kulku.AikaJaljella(), kTop - 1) << "saturated, then one tick";
     EXPECT_EQ(f->lblAika->Caption(), QString::number(kTop - 1));
-    EXPECT_EQ(f->Pisteet, kTop);
+    EXPECT_EQ(f->Kulku.Pisteet(), kTop);
     EXPECT_EQ(f->lblScore->Caption(), QString::number(kTop));
     f->naks(f->tmrAika);
     EXPECT_TRUE(boxes.texts.isEmpty());
     QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
 
-    f->SarjanAlkutaso = kTop;
+    pelikulku::TestAccess::SarjanAlkutaso(f->Kulku) = kTop;
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
-    EXPECT_EQ(f->SarjanTaso, kTop);
-    f->SeuraavaKentta();
-    EXPECT_EQ(f->SarjanTaso, kTop);
-    EXPECT_EQ(lauta::Laske(f->Ruudut), lauta::Tilanne::Kesken) << "a full board, not an empty one";
+    EXPECT_EQ(f->Kulku.SarjanTaso(), kTop);
+    pelikulku::TestAccess::SeuraavaKentta(f->Kulku);
+    EXPECT_EQ(f->Kulku.SarjanTaso(), kTop);
+    EXPECT_EQ(lauta::Laske(f->Kulku.Ruudut()), lauta::Tilanne::Kesken) << "a full board, not an empty one";
 }
 
 TEST_F(Play, WithNoBonusATapAtZeroStillLosesAtTheNextTick) {
@@ -351,9 +352,9 @@ TEST_F(Play, ALimitOfZeroLosesAtTheFirstTick) {
 }
 
 TEST_F(Play, ClearingATimedGameStopsTheCountdownBeforeItsMessage) {
-    f->Taso = 15;
-    f->AikarajaPaalla = 1;
-    f->Aikaraja = 5;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 15;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajaPaalla = 1;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Aikaraja = 5;
     const auto chosen = Start(f->btnCustomPeli, 8, 15);
     boxes.onBox = [&](QMessageBox*) { EXPECT_FALSE(f->tmrAika->Enabled()); };
     Replay(chosen);
@@ -363,7 +364,7 @@ TEST_F(Play, ClearingATimedGameStopsTheCountdownBeforeItsMessage) {
 }
 
 TEST_F(Play, AnUntimedGameLeavesTheCountdownAlone) {
-    f->AikarajaPaalla = 0;
+    pelikulku::TestAccess::Asetukset(f->Kulku).AikarajaPaalla = 0;
     f->lblAika->SetCaption(QStringLiteral("17"));
     Start(f->btnCustomPeli, 5, 40);
     EXPECT_FALSE(f->tmrAika->Enabled());
@@ -371,31 +372,31 @@ TEST_F(Play, AnUntimedGameLeavesTheCountdownAlone) {
 }
 
 TEST_F(Play, ThePressLatchesUntilAReleaseReachesTheBoard) {
-    f->Taso = 60;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 60;
     Start(f->btnCustomPeli, 31, 60);
     SetBoard({{4, 5, 2}, {5, 4, 2}, {6, 5, 2}, {5, 6, 2}, {9, 9, 1}, {10, 10, 1}});
     Press(5, 5);
-    EXPECT_EQ(f->HiiriAlhaalla, 1);
-    EXPECT_EQ(f->Pisteet, 1);
+    EXPECT_EQ(f->Kulku.HiiriAlhaalla(), 1);
+    EXPECT_EQ(f->Kulku.Pisteet(), 1);
     Press(5, 5, Qt::RightButton); // a second button before the first is released
-    EXPECT_EQ(f->Pisteet, 1);
+    EXPECT_EQ(f->Kulku.Pisteet(), 1);
     Release(5, 5, Qt::RightButton);
     Release(5, 5);
-    EXPECT_EQ(f->HiiriAlhaalla, 0);
+    EXPECT_EQ(f->Kulku.HiiriAlhaalla(), 0);
 
     Press(0, 0, Qt::MiddleButton); // illegal: no latch, nothing changes
-    EXPECT_EQ(f->HiiriAlhaalla, 0);
+    EXPECT_EQ(f->Kulku.HiiriAlhaalla(), 0);
     Release(0, 0, Qt::MiddleButton);
     Tap(5, 5, Qt::RightButton);
-    EXPECT_EQ(f->Pisteet, 2) << "a right press taps like a left one";
-    EXPECT_EQ(f->Ruudut[4][5], 0);
-    EXPECT_EQ(f->Ruudut[5][5], 0) << "the tapped tile keeps its value";
+    EXPECT_EQ(f->Kulku.Pisteet(), 2) << "a right press taps like a left one";
+    EXPECT_EQ(f->Kulku.Ruudut()[4][5], 0);
+    EXPECT_EQ(f->Kulku.Ruudut()[5][5], 0) << "the tapped tile keeps its value";
 }
 
 // Whichever button's release reaches the board clears the latch, also with another button
 // still held.
 TEST_F(Play, EveryButtonsReleaseClearsTheLatch) {
-    f->Taso = 60;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 60;
     Start(f->btnCustomPeli, 31, 60);
     SetBoard({{1, 1, 9},
               {2, 1, 9},
@@ -409,28 +410,28 @@ TEST_F(Play, EveryButtonsReleaseClearsTheLatch) {
               {10, 10, 1}});
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton, Qt::LeftButton}) {
         SCOPED_TRACE(button);
-        const int score = f->Pisteet;
+        const int score = f->Kulku.Pisteet();
         Press(1, 1, button);
-        EXPECT_EQ(f->Pisteet, score + 1);
-        EXPECT_EQ(f->HiiriAlhaalla, 1);
+        EXPECT_EQ(f->Kulku.Pisteet(), score + 1);
+        EXPECT_EQ(f->Kulku.HiiriAlhaalla(), 1);
         Release(1, 1, button);
-        EXPECT_EQ(f->HiiriAlhaalla, 0) << "this button's release left the latch set";
+        EXPECT_EQ(f->Kulku.HiiriAlhaalla(), 0) << "this button's release left the latch set";
     }
     // The left holds the mouse; the right's press is ignored, and its release clears the
     // latch all the same, so the middle's press taps.
     Press(2, 1, Qt::LeftButton);
     Press(2, 1, Qt::RightButton);
-    EXPECT_EQ(f->Pisteet, 4);
+    EXPECT_EQ(f->Kulku.Pisteet(), 4);
     Release(2, 1, Qt::RightButton);
-    EXPECT_EQ(f->HiiriAlhaalla, 0);
+    EXPECT_EQ(f->Kulku.HiiriAlhaalla(), 0);
     Press(2, 1, Qt::MiddleButton);
-    EXPECT_EQ(f->Pisteet, 5);
+    EXPECT_EQ(f->Kulku.Pisteet(), 5);
     Release(2, 1, Qt::MiddleButton);
     Release(2, 1, Qt::LeftButton);
 }
 
 TEST_F(Play, PressesOffTheBoardWhileItHoldsTheMouseAreIgnored) {
-    f->Taso = 60;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 60;
     Start(f->btnCustomPeli, 31, 60);
     SetBoard({{0, 1, 2}, {1, 0, 2}, {9, 9, 1}, {10, 10, 1}});
     QWindow* window = f->windowHandle();
@@ -438,13 +439,13 @@ TEST_F(Play, PressesOffTheBoardWhileItHoldsTheMouseAreIgnored) {
     QTest::mousePress(window, Qt::LeftButton, {}, outside); // off the board: no capture
     QTest::mouseRelease(window, Qt::LeftButton, {}, outside);
     const QPoint corner = f->imLauta->geometry().topLeft();
-    f->Ruudut[1][0] = 0; // (0, 0) illegal for the left press that captures the mouse
+    pelikulku::TestAccess::Ruudut(f->Kulku)[1][0] = 0; // (0, 0) illegal for the left press that captures the mouse
     QTest::mousePress(window, Qt::LeftButton, {}, corner);
-    f->Ruudut[1][0] = 2;
-    EXPECT_EQ(f->HiiriAlhaalla, 0);
+    pelikulku::TestAccess::Ruudut(f->Kulku)[1][0] = 2;
+    EXPECT_EQ(f->Kulku.HiiriAlhaalla(), 0);
     QTest::mousePress(window, Qt::RightButton, {}, outside);
-    EXPECT_EQ(f->Pisteet, 0) << "X = -10 is no tap";
-    EXPECT_EQ(f->Ruudut[0][1], 2);
+    EXPECT_EQ(f->Kulku.Pisteet(), 0) << "X = -10 is no tap";
+    EXPECT_EQ(f->Kulku.Ruudut()[0][1], 2);
     QTest::mouseRelease(window, Qt::RightButton, {}, outside);
     QTest::mouseRelease(window, Qt::LeftButton, {}, outside);
 }
@@ -452,42 +453,42 @@ TEST_F(Play, PressesOffTheBoardWhileItHoldsTheMouseAreIgnored) {
 // Pixel 360 is the first beyond the board on either axis: while a left press holds the mouse
 // a press there is reported to the board, and it is no tap, though every tile is legal.
 TEST_F(Play, PressesJustPastTheLastPixelAreNoTaps) {
-    f->Taso = 60;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 60;
     Start(f->btnCustomPeli, 31, 60);
-    f->Ruudut = {};
-    for (auto& column : f->Ruudut)
+    pelikulku::TestAccess::Ruudut(f->Kulku) = {};
+    for (auto& column : pelikulku::TestAccess::Ruudut(f->Kulku))
         column.fill(5);
-    const auto board = f->Ruudut;
+    const auto board = f->Kulku.Ruudut();
     QWindow* window = f->windowHandle();
     const QPoint origin = f->imLauta->geometry().topLeft();
-    f->Ruudut[6][5] = 0; // the left press that captures the mouse is no tap
+    pelikulku::TestAccess::Ruudut(f->Kulku)[6][5] = 0; // the left press that captures the mouse is no tap
     QTest::mousePress(window, Qt::LeftButton, {}, origin + QPoint(5 * 30 + 15, 5 * 30 + 15));
-    f->Ruudut[6][5] = 5;
-    ASSERT_EQ(f->HiiriAlhaalla, 0);
+    pelikulku::TestAccess::Ruudut(f->Kulku)[6][5] = 5;
+    ASSERT_EQ(f->Kulku.HiiriAlhaalla(), 0);
     for (const QPoint past :
          {QPoint(360, 15), QPoint(15, 360), QPoint(360, 360), QPoint(359, 360)}) {
         SCOPED_TRACE(testing::Message() << past.x() << ", " << past.y());
         QTest::mousePress(window, Qt::RightButton, {}, origin + past);
-        EXPECT_EQ(f->Pisteet, 0);
-        EXPECT_EQ(f->Ruudut, board);
+        EXPECT_EQ(f->Kulku.Pisteet(), 0);
+        EXPECT_EQ(f->Kulku.Ruudut(), board);
         QTest::mouseRelease(window, Qt::RightButton, {}, origin + past);
     }
     QTest::mouseRelease(window, Qt::LeftButton, {}, origin);
 }
 
 TEST_F(Play, PixelEdgesMapToTheirTiles) {
-    f->Taso = 60;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 60;
     Start(f->btnCustomPeli, 31, 60);
     SetBoard({{1, 0, 1}, {0, 1, 1}, {10, 11, 1}, {11, 10, 1}, {5, 5, 1}});
     const QPoint origin = f->imLauta->geometry().topLeft();
     QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, origin);
-    EXPECT_EQ(f->Ruudut[1][0], 0) << "pixel (0, 0) is tile (0, 0)";
+    EXPECT_EQ(f->Kulku.Ruudut()[1][0], 0) << "pixel (0, 0) is tile (0, 0)";
     QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, origin + QPoint(359, 359));
-    EXPECT_EQ(f->Ruudut[10][11], 0) << "pixel (359, 359) is tile (11, 11)";
+    EXPECT_EQ(f->Kulku.Ruudut()[10][11], 0) << "pixel (359, 359) is tile (11, 11)";
 }
 
 TEST_F(Play, ATapRepaintsTheBoardOnce) {
-    f->Taso = 60;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 60;
     Start(f->btnCustomPeli, 31, 60);
     SetBoard({{4, 5, 2}, {5, 4, 2}, {6, 5, 2}, {5, 6, 2}, {9, 9, 1}, {10, 10, 1}});
     ProcessEvents();
@@ -507,7 +508,7 @@ TEST_F(Play, ATapRepaintsTheBoardOnce) {
 }
 
 TEST_F(Play, LevelZeroIsAnEmptyBoardThatNeverClears) {
-    f->Taso = 0;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 0;
     Start(f->btnCustomPeli, 1, 0);
     EXPECT_EQ(BoardSum(), 0);
     for (int x = 0; x < 12; x += 5)
@@ -545,7 +546,7 @@ TEST_F(KeyboardPlay, TabReachesTheBoardAndTheArrowsMoveTheCursor) {
     ASSERT_TRUE(f->imLauta->hasFocus()) << "the board comes after the six buttons";
     EXPECT_EQ(f->imLauta->Frame(), CellFrame(0, 0));
     // F3 starts a single game, and the focus stays on the board.
-    f->Taso = 60;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 60;
     AsetaSiemen(31);
     QTest::keyClick(f->imLauta, Qt::Key_F3);
     ExpectState(State::SingleGame);
@@ -558,7 +559,7 @@ TEST_F(KeyboardPlay, TabReachesTheBoardAndTheArrowsMoveTheCursor) {
     } moves[] = {{Qt::Key_Left, 1, 0, 0},  {Qt::Key_Up, 1, 0, 0},      {Qt::Key_Right, 3, 3, 0},
                  {Qt::Key_Down, 2, 3, 2},  {Qt::Key_Right, 20, 11, 2}, {Qt::Key_Down, 20, 11, 11},
                  {Qt::Key_Left, 1, 10, 11}};
-    f->Ruudut[10][11] = 7; // what the last cell of the moves holds, for the screen reader
+    pelikulku::TestAccess::Ruudut(f->Kulku)[10][11] = 7; // what the last cell of the moves holds, for the screen reader
     for (const auto& m : moves) {
         for (int i = 0; i < m.times; ++i)
             Key(m.key);
@@ -571,29 +572,29 @@ TEST_F(KeyboardPlay, TabReachesTheBoardAndTheArrowsMoveTheCursor) {
     EXPECT_NE(shown.pixel(300, 330), picture.pixel(300, 330)) << "the frame shows on screen";
     EXPECT_EQ(shown.pixel(315, 345), picture.pixel(315, 345)) << "the tile shows inside it";
     EXPECT_EQ(SpokenCell(), QStringLiteral("Rivi 12, sarake 11: 7"));
-    EXPECT_EQ(f->Pisteet, 0) << "moving taps nothing";
+    EXPECT_EQ(f->Kulku.Pisteet(), 0) << "moving taps nothing";
 }
 
 // The first key on a board without its cursor only shows the cursor; a press of the mouse
 // hides it again and puts it on the pressed cell.
 TEST_F(KeyboardPlay, TheFirstKeyShowsTheCursorAndTheMouseHidesIt) {
-    f->Taso = 60;
+    pelikulku::TestAccess::Asetukset(f->Kulku).Taso = 60;
     Start(f->btnCustomPeli, 31, 60);
     SetBoard({{4, 5, 2}, {5, 4, 2}, {6, 5, 2}, {5, 6, 2}, {9, 9, 1}, {10, 10, 1}});
     f->imLauta->setFocus();
     Tap(7, 8, Qt::RightButton); // illegal: changes nothing but the cursor's place
     EXPECT_TRUE(f->imLauta->Frame().isEmpty());
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Down}) {
-        const int score = f->Pisteet;
+        const int score = f->Kulku.Pisteet();
         Key(key);
         EXPECT_EQ(f->imLauta->Frame(), CellFrame(7, 8)) << "shown where the mouse pressed";
-        EXPECT_EQ(f->Pisteet, score) << "the first key taps nothing";
+        EXPECT_EQ(f->Kulku.Pisteet(), score) << "the first key taps nothing";
         Press(5, 5);
         Release(5, 5);
         EXPECT_TRUE(f->imLauta->Frame().isEmpty()) << "hidden by the mouse";
         EXPECT_EQ(f->KohdistinX, 5);
         EXPECT_EQ(f->KohdistinY, 5);
-        f->Ruudut = {};
+        pelikulku::TestAccess::Ruudut(f->Kulku) = {};
         SetBoard({{4, 5, 2}, {5, 4, 2}, {6, 5, 2}, {5, 6, 2}, {9, 9, 1}, {10, 10, 1}});
         f->KohdistinX = 7;
         f->KohdistinY = 8;
@@ -608,44 +609,44 @@ TEST_F(KeyboardPlay, SpaceAndEnterTapTheCursorsCell) {
     f->imLauta->setFocus();
     Key(Qt::Key_Right); // shows the cursor on (0, 0)
     Key(Qt::Key_Space);
-    EXPECT_EQ(f->Pisteet, 0) << "(0, 0) is illegal: its right neighbour is empty";
+    EXPECT_EQ(f->Kulku.Pisteet(), 0) << "(0, 0) is illegal: its right neighbour is empty";
     for (int i = 0; i < 5; ++i) {
         Key(Qt::Key_Right);
         Key(Qt::Key_Down);
     }
     ASSERT_EQ(f->imLauta->Frame(), CellFrame(5, 5));
     Key(Qt::Key_Space);
-    EXPECT_EQ(f->Pisteet, 1);
-    EXPECT_EQ(f->Ruudut[4][5], 2);
-    EXPECT_EQ(f->AikaJaljella, 23) << "the bonus";
+    EXPECT_EQ(f->Kulku.Pisteet(), 1);
+    EXPECT_EQ(f->Kulku.Ruudut()[4][5], 2);
+    EXPECT_EQ(f->Kulku.AikaJaljella(), 23) << "the bonus";
     EXPECT_EQ(f->lblScore->Caption(), QStringLiteral("1"));
-    EXPECT_EQ(f->HiiriAlhaalla, 0) << "the release followed the press";
+    EXPECT_EQ(f->Kulku.HiiriAlhaalla(), 0) << "the release followed the press";
     EXPECT_EQ(SpokenCell(), QStringLiteral("Rivi 6, sarake 6: tyhjä"));
     QTest::sendKeyEvent(QTest::Press, f->imLauta, Qt::Key_Return, QString('\r'), {}, 0);
-    EXPECT_EQ(f->Pisteet, 2);
+    EXPECT_EQ(f->Kulku.Pisteet(), 2);
     QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, {}, QStringLiteral("\r"), true);
     QApplication::sendEvent(f->imLauta, &held);
-    EXPECT_EQ(f->Pisteet, 2) << "the keyboard's repeat of a held key";
+    EXPECT_EQ(f->Kulku.Pisteet(), 2) << "the keyboard's repeat of a held key";
     QTest::sendKeyEvent(QTest::Release, f->imLauta, Qt::Key_Return, QString('\r'), {}, 0);
 
     // While a mouse button holds the latch, the key's press is ignored like a second
     // button's; its release clears the latch as that button's would.
     Press(9, 9);
-    EXPECT_EQ(f->Pisteet, 2) << "(9, 9) is illegal, so the latch is set below by hand";
-    f->HiiriAlhaalla = 1;
+    EXPECT_EQ(f->Kulku.Pisteet(), 2) << "(9, 9) is illegal, so the latch is set below by hand";
+    pelikulku::TestAccess::HiiriAlhaalla(f->Kulku) = 1;
     Key(Qt::Key_Up); // the mouse hid the cursor: this only shows it
     Key(Qt::Key_Enter);
-    EXPECT_EQ(f->Pisteet, 2);
-    EXPECT_EQ(f->HiiriAlhaalla, 0);
+    EXPECT_EQ(f->Kulku.Pisteet(), 2);
+    EXPECT_EQ(f->Kulku.HiiriAlhaalla(), 0);
     Release(9, 9);
 
     // The last tap ends the game with its message, as the mouse's would.
-    f->Ruudut = {};
+    pelikulku::TestAccess::Ruudut(f->Kulku) = {};
     SetBoard({{4, 5, 1}, {5, 4, 1}, {6, 5, 1}, {5, 6, 1}});
-    f->Ruudut[5][4] = 0;
+    pelikulku::TestAccess::Ruudut(f->Kulku)[5][4] = 0;
     Tap(5, 5, Qt::MiddleButton); // illegal for now; puts the cursor there, hidden
-    f->Ruudut[5][4] = 1;
-    EXPECT_EQ(f->Pisteet, 2);
+    pelikulku::TestAccess::Ruudut(f->Kulku)[5][4] = 1;
+    EXPECT_EQ(f->Kulku.Pisteet(), 2);
     boxes.onBox = [&](QMessageBox*) { EXPECT_FALSE(f->tmrAika->Enabled()); };
     Key(Qt::Key_Up); // the mouse hid the cursor: this only shows it
     Key(Qt::Key_Space);
@@ -670,8 +671,8 @@ TEST_F(KeyboardPlay, ASeriesBoardClearedByKeysLeadsToTheNext) {
     for (auto it = first.rbegin(); it != first.rend(); ++it)
         tapByKeys(*it);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
-    EXPECT_EQ(f->SarjanTaso, 30);
+    EXPECT_EQ(f->Kulku.SarjanTaso(), 30);
     const auto second = GeneratorChoices(12, 30);
     tapByKeys(second.back());
-    EXPECT_EQ(f->Pisteet, 16) << "the first key on the next board taps";
+    EXPECT_EQ(f->Kulku.Pisteet(), 16) << "the first key on the next board taps";
 }

@@ -93,23 +93,23 @@ struct Snapshot {
 Snapshot Take() {
     const TfrmPomppeli& f = *frmPomppeli;
     Snapshot s;
-    s.board = f.Ruudut;
-    s.peli = f.PeliKaynnissa;
-    s.sarja = f.SarjaKaynnissa;
-    s.sarjanTaso = f.SarjanTaso;
-    s.pisteet = f.Pisteet;
-    s.hiiri = f.HiiriAlhaalla;
-    s.sija = f.Sija;
-    s.taso = f.Taso;
-    s.aikaJaljella = f.AikaJaljella;
-    s.aikaraja = f.Aikaraja;
-    s.aikarajaPaalla = f.AikarajaPaalla;
-    s.bonus = f.AikarajanBonus;
-    s.ennatys = f.EnnatysPisteet;
+    s.board = f.Kulku.Ruudut();
+    s.peli = f.Kulku.PeliKaynnissa();
+    s.sarja = f.Kulku.SarjaKaynnissa();
+    s.sarjanTaso = f.Kulku.SarjanTaso();
+    s.pisteet = f.Kulku.Pisteet();
+    s.hiiri = f.Kulku.HiiriAlhaalla();
+    s.sija = f.Kulku.Sija();
+    s.taso = f.Kulku.Asetukset().Taso;
+    s.aikaJaljella = f.Kulku.AikaJaljella();
+    s.aikaraja = f.Kulku.Asetukset().Aikaraja;
+    s.aikarajaPaalla = f.Kulku.Asetukset().AikarajaPaalla;
+    s.bonus = f.Kulku.Asetukset().AikarajanBonus;
+    s.ennatys = f.Kulku.EnnatysPisteet();
     for (int i = 0; i < score::kRows; ++i) {
-        if (f.ParhaatNimet[i])
-            s.names[i] = *f.ParhaatNimet[i];
-        s.scores[i] = f.ParhaatPisteet[i];
+        if (f.Kulku.ParhaatNimet()[i])
+            s.names[i] = *f.Kulku.ParhaatNimet()[i];
+        s.scores[i] = f.Kulku.ParhaatPisteet()[i];
     }
     s.newscoreShown = frmNewscore->isVisible();
     s.countdown = f.tmrAika->Enabled();
@@ -279,7 +279,7 @@ protected:
         });
         EXPECT_EQ(TheApplication().exec(), 0) << "ended by " << (byCloseBox ? "close box" : "Ulos");
         EXPECT_EQ(boxes_.texts.size(), boxesSeen_) << "the save failed: " << Messages();
-        for (const auto& name : f->ParhaatNimet)
+        for (const auto& name : f->Kulku.ParhaatNimet())
             EXPECT_EQ(name, nullptr) << "the name buffers are released";
         windows_.reset();
 
@@ -342,7 +342,7 @@ protected:
         const Mix& mix = kMixes[static_cast<int>(phase_)];
         // A player lets go of the mouse before using it anywhere else.
         const bool free = held_ == Qt::NoButton;
-        const bool playing = f->PeliKaynnissa == 1;
+        const bool playing = f->Kulku.PeliKaynnissa() == 1;
         struct Choice {
             int weight;
             std::function<Event()> make;
@@ -453,14 +453,14 @@ protected:
         if (held_ != Qt::NoButton)
             return BoardMouse();
         std::pair<int, int> cell{Draw(lauta::Koko), Draw(lauta::Koko)};
-        if (!plan_.empty() && Legal(f->Ruudut, plan_.back().first, plan_.back().second)) {
+        if (!plan_.empty() && Legal(f->Kulku.Ruudut(), plan_.back().first, plan_.back().second)) {
             cell = plan_.back();
         } else {
             plan_.clear();
             std::vector<std::pair<int, int>> legal;
             for (int x = 0; x < lauta::Koko; ++x)
                 for (int y = 0; y < lauta::Koko; ++y)
-                    if (Legal(f->Ruudut, x, y))
+                    if (Legal(f->Kulku.Ruudut(), x, y))
                         legal.emplace_back(x, y);
             if (!legal.empty())
                 cell = Pick(legal);
@@ -642,7 +642,7 @@ protected:
     void CheckBox(const QString& text) {
         if (text == kOnnistuit || text == kEiSiirtoja || text == kAikaLoppui) {
             EXPECT_FALSE(f->tmrAika->Enabled()) << "the countdown stops before its message";
-            EXPECT_EQ(f->PeliKaynnissa, text == kAikaLoppui ? 1 : 0)
+            EXPECT_EQ(f->Kulku.PeliKaynnissa(), text == kAikaLoppui ? 1 : 0)
                 << "no board is in play while \"" << text.toStdString() << "\" is open";
         } else {
             EXPECT_TRUE(text.startsWith(kVersioLaatikko))
@@ -655,26 +655,26 @@ protected:
         static const std::vector<QImage> kKivet = TilePictures();
         for (int x = 0; x < lauta::Koko; ++x)
             for (int y = 0; y < lauta::Koko; ++y) {
-                if (!all && before.board[x][y] == f->Ruudut[x][y])
+                if (!all && before.board[x][y] == f->Kulku.Ruudut()[x][y])
                     continue;
-                const QImage& tile = kKivet.at(f->Ruudut[x][y]);
+                const QImage& tile = kKivet.at(f->Kulku.Ruudut()[x][y]);
                 bool same = true;
                 for (int py = 0; py < lauta::RuudunKoko && same; ++py)
                     for (int px = 0; px < lauta::RuudunKoko && same; ++px)
                         same = picture.pixel(30 * x + px, 30 * y + py) == tile.pixel(px, py);
                 EXPECT_TRUE(same) << "tile (" << x << ", " << y << ") does not show "
-                                  << f->Ruudut[x][y];
+                                  << f->Kulku.Ruudut()[x][y];
             }
     }
 
     void CheckBoardAndFlags() {
-        for (const auto& column : f->Ruudut)
+        for (const auto& column : f->Kulku.Ruudut())
             for (std::int32_t v : column)
                 ASSERT_TRUE(v >= 0 && v <= lauta::Taysi) << "tile value " << v;
         for (std::int32_t flag :
-             {f->PeliKaynnissa, f->SarjaKaynnissa, f->HiiriAlhaalla, f->AikarajaPaalla})
+             {f->Kulku.PeliKaynnissa(), f->Kulku.SarjaKaynnissa(), f->Kulku.HiiriAlhaalla(), f->Kulku.Asetukset().AikarajaPaalla})
             EXPECT_TRUE(flag == 0 || flag == 1) << "flag " << flag;
-        EXPECT_FALSE(f->PeliKaynnissa == 0 && f->SarjaKaynnissa == 1)
+        EXPECT_FALSE(f->Kulku.PeliKaynnissa() == 0 && f->Kulku.SarjaKaynnissa() == 1)
             << "between two boards only while \"Onnistuit.\" is open";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a box was left open";
         EXPECT_TRUE(f->isVisible());
@@ -682,8 +682,8 @@ protected:
 
     // The buttons and the countdown as the state table has them.
     void CheckStateTable() {
-        const bool series = f->SarjaKaynnissa == 1;
-        const bool single = f->PeliKaynnissa == 1 && !series;
+        const bool series = f->Kulku.SarjaKaynnissa() == 1;
+        const bool single = f->Kulku.PeliKaynnissa() == 1 && !series;
         EXPECT_EQ(f->btnUusiPeli->text(), series ? kKeskeytaSarja : kUusiPelisarja);
         EXPECT_EQ(f->btnUusiPeli->isEnabled(), !single);
         EXPECT_EQ(f->btnCustomPeli->text(), single ? kKeskeytaPeli : kYksittainenPeli);
@@ -694,28 +694,28 @@ protected:
         for (TButton* always : {f->btnHighscore, f->btnHelp, f->btnUlos})
             EXPECT_TRUE(always->isEnabled());
         if (series) {
-            EXPECT_TRUE(f->SarjanTaso >= 15 && f->SarjanTaso % 15 == 0) << f->SarjanTaso;
+            EXPECT_TRUE(f->Kulku.SarjanTaso() >= 15 && f->Kulku.SarjanTaso() % 15 == 0) << f->Kulku.SarjanTaso();
         }
     }
 
     void CheckLabels() {
-        EXPECT_GE(f->Pisteet, 0);
+        EXPECT_GE(f->Kulku.Pisteet(), 0);
         // A game shows its own score from its start.
-        if (f->Pisteet != 0 || f->PeliKaynnissa != 0 || f->SarjaKaynnissa != 0) {
-            EXPECT_EQ(f->lblScore->Caption(), QString::number(f->Pisteet));
+        if (f->Kulku.Pisteet() != 0 || f->Kulku.PeliKaynnissa() != 0 || f->Kulku.SarjaKaynnissa() != 0) {
+            EXPECT_EQ(f->lblScore->Caption(), QString::number(f->Kulku.Pisteet()));
         }
         if (f->tmrAika->Enabled()) {
-            EXPECT_GE(f->AikaJaljella, 0);
-            EXPECT_EQ(f->lblAika->Caption(), QString::number(f->AikaJaljella));
+            EXPECT_GE(f->Kulku.AikaJaljella(), 0);
+            EXPECT_EQ(f->lblAika->Caption(), QString::number(f->Kulku.AikaJaljella()));
         }
-        if (f->SarjaKaynnissa != 0) {
+        if (f->Kulku.SarjaKaynnissa() != 0) {
             EXPECT_EQ(f->lblAika->Caption(), QStringLiteral("0")) << "a series has no countdown";
         }
         // Grey while the countdown is off or a series runs; black once the box has turned it
         // on, or the designed window-text colour when it was on from the start.
         for (const TLabel* label : {f->lblOtsake2, f->lblAika}) {
             const QColor colour = label->FontColor();
-            if (f->AikarajaPaalla == 0 || f->SarjaKaynnissa != 0) {
+            if (f->Kulku.Asetukset().AikarajaPaalla == 0 || f->Kulku.SarjaKaynnissa() != 0) {
                 EXPECT_EQ(colour, ColorFromValue(clGray));
             } else {
                 EXPECT_TRUE(colour == ColorFromValue(clBlack) || colour == WindowTextColor())
@@ -730,33 +730,33 @@ protected:
         if (!frmAsetus->isVisible())
             return;
         const TfrmAsetus& a = *frmAsetus;
-        EXPECT_EQ(f->Taso, a.scrlTaso->Position());
-        EXPECT_EQ(f->Aikaraja, a.scrlAika->Position());
-        EXPECT_EQ(f->AikarajanBonus, a.scrlLisaaika->Position());
-        EXPECT_EQ(f->AikarajaPaalla, a.cbAikaraja->Checked() ? 1 : 0);
-        EXPECT_EQ(a.lblTaso->Caption(), QString::number(f->Taso));
-        EXPECT_EQ(a.lblAika->Caption(), QString::number(f->Aikaraja));
-        EXPECT_EQ(a.lblLisaaika->Caption(), QString::number(f->AikarajanBonus));
+        EXPECT_EQ(f->Kulku.Asetukset().Taso, a.scrlTaso->Position());
+        EXPECT_EQ(f->Kulku.Asetukset().Aikaraja, a.scrlAika->Position());
+        EXPECT_EQ(f->Kulku.Asetukset().AikarajanBonus, a.scrlLisaaika->Position());
+        EXPECT_EQ(f->Kulku.Asetukset().AikarajaPaalla, a.cbAikaraja->Checked() ? 1 : 0);
+        EXPECT_EQ(a.lblTaso->Caption(), QString::number(f->Kulku.Asetukset().Taso));
+        EXPECT_EQ(a.lblAika->Caption(), QString::number(f->Kulku.Asetukset().Aikaraja));
+        EXPECT_EQ(a.lblLisaaika->Caption(), QString::number(f->Kulku.Asetukset().AikarajanBonus));
     }
 
     void CheckTopTen() {
         for (int i = 0; i < score::kRows; ++i) {
-            ASSERT_NE(f->ParhaatNimet[i], nullptr);
-            const auto& name = *f->ParhaatNimet[i];
+            ASSERT_NE(f->Kulku.ParhaatNimet()[i], nullptr);
+            const auto& name = *f->Kulku.ParhaatNimet()[i];
             EXPECT_NE(std::find(name.begin(), name.end(), 0), name.end()) << "row " << i;
             if (i > 0) {
-                EXPECT_GE(f->ParhaatPisteet[i - 1], f->ParhaatPisteet[i]) << "row " << i;
+                EXPECT_GE(f->Kulku.ParhaatPisteet()[i - 1], f->Kulku.ParhaatPisteet()[i]) << "row " << i;
             }
         }
         if (!frmNewscore->isVisible())
             return;
-        const int rank = f->Sija;
+        const int rank = f->Kulku.Sija();
         ASSERT_TRUE(rank >= 0 && rank < score::kRows) << rank;
-        EXPECT_EQ(frmNewscore->lblScore->Caption(), "Tulos: " + QString::number(f->EnnatysPisteet));
+        EXPECT_EQ(frmNewscore->lblScore->Caption(), "Tulos: " + QString::number(f->Kulku.EnnatysPisteet()));
         EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: " + QString::number(rank + 1));
-        EXPECT_GE(f->EnnatysPisteet, f->ParhaatPisteet[rank]) << "the score belongs at its rank";
+        EXPECT_GE(f->Kulku.EnnatysPisteet(), f->Kulku.ParhaatPisteet()[rank]) << "the score belongs at its rank";
         if (rank > 0) {
-            EXPECT_LT(f->EnnatysPisteet, f->ParhaatPisteet[rank - 1]);
+            EXPECT_LT(f->Kulku.EnnatysPisteet(), f->Kulku.ParhaatPisteet()[rank - 1]);
         }
         EXPECT_LE(frmNewscore->edNimi->text().size(), score::kNameBytes - 1);
         EXPECT_TRUE(Windows1252(frmNewscore->edNimi->text()))
@@ -1016,26 +1016,26 @@ protected:
     // What the run reached, printed at the end so that a change that starves a part of the
     // program of events shows.
     void Count(const Event& e, const Snapshot& before, const QStringList& shown) {
-        const bool started = f->PeliKaynnissa == 1 && before.peli == 0;
-        reached_["accepted taps"] += f->Pisteet == before.pisteet + 1 && e.kind == Kind::BoardMouse;
-        reached_["taps by keys"] += f->Pisteet == before.pisteet + 1 && e.kind == Kind::BoardKey;
+        const bool started = f->Kulku.PeliKaynnissa() == 1 && before.peli == 0;
+        reached_["accepted taps"] += f->Kulku.Pisteet() == before.pisteet + 1 && e.kind == Kind::BoardMouse;
+        reached_["taps by keys"] += f->Kulku.Pisteet() == before.pisteet + 1 && e.kind == Kind::BoardKey;
         reached_["first press after a message"] +=
-            e.kind == Kind::BoardMouse && f->Pisteet == before.pisteet + 1 && afterMessage_;
+            e.kind == Kind::BoardMouse && f->Kulku.Pisteet() == before.pisteet + 1 && afterMessage_;
         if (Plays(e) && e.press)
             afterMessage_ = false;
         if (!shown.isEmpty() && Plays(e))
             afterMessage_ = true;
-        reached_["series boards"] += f->SarjaKaynnissa == 1 && f->SarjanTaso != before.sarjanTaso;
-        reached_["single games"] += started && f->SarjaKaynnissa == 0;
-        reached_["timed games"] += started && f->SarjaKaynnissa == 0 && f->tmrAika->Enabled();
+        reached_["series boards"] += f->Kulku.SarjaKaynnissa() == 1 && f->Kulku.SarjanTaso() != before.sarjanTaso;
+        reached_["single games"] += started && f->Kulku.SarjaKaynnissa() == 0;
+        reached_["timed games"] += started && f->Kulku.SarjaKaynnissa() == 0 && f->tmrAika->Enabled();
         reached_["name windows"] += frmNewscore->isVisible() && !before.newscoreShown;
         reached_["names entered"] += nameOk_ && before.newscoreShown;
         reached_["names entered by keys"] +=
             nameOk_ && before.newscoreShown && e.kind == Kind::AnyKey;
-        const bool tie = before.sarja == 1 && f->SarjaKaynnissa == 0 && frmNewscore->isVisible() &&
-                         f->ParhaatPisteet[f->Sija] == f->EnnatysPisteet;
+        const bool tie = before.sarja == 1 && f->Kulku.SarjaKaynnissa() == 0 && frmNewscore->isVisible() &&
+                         f->Kulku.ParhaatPisteet()[f->Kulku.Sija()] == f->Kulku.EnnatysPisteet();
         reached_["ties ranked"] += tie;
-        reached_["ties ranked above the tenth row"] += tie && f->Sija < score::kRows - 1;
+        reached_["ties ranked above the tenth row"] += tie && f->Kulku.Sija() < score::kRows - 1;
         reached_["settings shown"] += frmAsetus->isVisible() && !settingsWereShown_;
         settingsWereShown_ = frmAsetus->isVisible();
         for (const QString& text : shown)

@@ -2,6 +2,7 @@
 // The settings window of a single game: its layout, loading the main window's fields into
 // the controls, writing every move of the player back at once, and how opening and closing
 // it interlock with the main window's "Yksittäinen peli".
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "core/Asetukset.h"
@@ -44,11 +45,11 @@ const QColor kBlack = ColorFromValue(clBlack);
 using Settings = score::GameSettings;
 
 void Store(const Settings& s) {
-    frmPomppeli->AsetaAsetukset(s);
+    frmPomppeli->Kulku.AsetaAsetukset(s);
 }
 
 Settings Stored() {
-    return frmPomppeli->Asetukset();
+    return frmPomppeli->Kulku.Asetukset();
 }
 
 const Settings kDefaults = asetukset::kOletukset;
@@ -420,12 +421,12 @@ TEST_F(SettingsWindow, ValueBelowMinStaysUntilTheBarReallyMoves) {
 
     Press(Qt::Key_Left); // a step towards Min, swallowed by the clamp
     EXPECT_EQ(runs, QStringList());
-    EXPECT_EQ(frmPomppeli->Taso, 10);
+    EXPECT_EQ(frmPomppeli->Kulku.Asetukset().Taso, 10);
     EXPECT_EQ(frmAsetus->lblTaso->Caption(), QStringLiteral("10"));
 
     Press(Qt::Key_Right);
     EXPECT_EQ(runs, QStringList{"MuutaTaso"});
-    EXPECT_EQ(frmPomppeli->Taso, 16);
+    EXPECT_EQ(frmPomppeli->Kulku.Asetukset().Taso, 16);
     EXPECT_EQ(frmAsetus->lblTaso->Caption(), QStringLiteral("16"));
 }
 
@@ -469,7 +470,7 @@ TEST_P(ClosingTest, ClosingHidesAndGivesSingleGameBackUnlessASeriesRuns) {
     const auto [closing, seriesRuns] = GetParam();
     if (seriesRuns)
         Click(frmPomppeli->btnUusiPeli);
-    ASSERT_EQ(frmPomppeli->SarjaKaynnissa, seriesRuns ? 1 : 0);
+    ASSERT_EQ(frmPomppeli->Kulku.SarjaKaynnissa(), seriesRuns ? 1 : 0);
 
     OpenSettings();
     EXPECT_FALSE(frmPomppeli->btnCustomPeli->isEnabled());
@@ -486,7 +487,7 @@ TEST_P(ClosingTest, ClosingHidesAndGivesSingleGameBackUnlessASeriesRuns) {
     EXPECT_EQ(runs, QStringList());
     // Hidden, not destroyed: the controls keep what the player set.
     EXPECT_EQ(frmAsetus->scrlTaso->Position(), kTaso.ylin);
-    EXPECT_EQ(frmPomppeli->Taso, kTaso.ylin);
+    EXPECT_EQ(frmPomppeli->Kulku.Asetukset().Taso, kTaso.ylin);
     EXPECT_TRUE(boxes_.texts.isEmpty());
 
     if (seriesRuns) {
@@ -571,7 +572,7 @@ struct KeyMove {
     const char* name;
     TScrollBar* TfrmAsetus::*bar;
     TLabel* TfrmAsetus::*label;
-    std::int32_t TfrmPomppeli::*field;
+    std::int32_t score::GameSettings::*field;
     const char* handler;
     int start;
     Qt::Key key;
@@ -586,7 +587,7 @@ class KeyMoveTest : public SettingsWindow, public testing::WithParamInterface<Ke
 
 TEST_P(KeyMoveTest, KeyOnFocusedBarWritesThrough) {
     const KeyMove& m = GetParam();
-    frmPomppeli->*m.field = m.start;
+    ChangeSettings(*frmPomppeli, [&m](score::GameSettings& a) { a.*m.field = m.start; });
     OpenSettings();
     TScrollBar* bar = frmAsetus->*m.bar;
     FocusOn(bar);
@@ -595,7 +596,7 @@ TEST_P(KeyMoveTest, KeyOnFocusedBarWritesThrough) {
     Press(m.key);
 
     EXPECT_EQ(bar->Position(), m.expected);
-    EXPECT_EQ(frmPomppeli->*m.field, m.expected);
+    EXPECT_EQ(frmPomppeli->Kulku.Asetukset().*m.field, m.expected);
     EXPECT_EQ((frmAsetus->*m.label)->Caption(), QString::number(m.expected));
     const QStringList expectedRuns =
         m.expected == m.start ? QStringList() : QStringList{QString::fromLatin1(m.handler)};
@@ -607,18 +608,18 @@ constexpr auto kTasoBar = &TfrmAsetus::scrlTaso;
 constexpr auto kLisaBar = &TfrmAsetus::scrlLisaaika;
 
 KeyMove AikaMove(const char* name, int start, Qt::Key key, int expected) {
-    return {name, kAikaBar, &TfrmAsetus::lblAika, &TfrmPomppeli::Aikaraja, "MuutaAika", start,
+    return {name, kAikaBar, &TfrmAsetus::lblAika, &score::GameSettings::Aikaraja, "MuutaAika", start,
             key,  expected};
 }
 KeyMove TasoMove(const char* name, int start, Qt::Key key, int expected) {
-    return {name, kTasoBar, &TfrmAsetus::lblTaso, &TfrmPomppeli::Taso, "MuutaTaso", start,
+    return {name, kTasoBar, &TfrmAsetus::lblTaso, &score::GameSettings::Taso, "MuutaTaso", start,
             key,  expected};
 }
 KeyMove LisaMove(const char* name, int start, Qt::Key key, int expected) {
     return {name,
             kLisaBar,
             &TfrmAsetus::lblLisaaika,
-            &TfrmPomppeli::AikarajanBonus,
+            &score::GameSettings::AikarajanBonus,
             "MuutaLisaaika",
             start,
             key,
@@ -677,7 +678,7 @@ TEST_F(SettingsWindow, MouseOnArrowsTroughAndThumbWritesThrough) {
         runs.clear();
         QTest::mouseClick(bar, Qt::LeftButton, {}, ScrollBarPart(bar, c.part).center());
         EXPECT_EQ(bar->Position(), c.expected);
-        EXPECT_EQ(frmPomppeli->Aikaraja, c.expected);
+        EXPECT_EQ(frmPomppeli->Kulku.Asetukset().Aikaraja, c.expected);
         EXPECT_EQ(frmAsetus->lblAika->Caption(), QString::number(c.expected));
         EXPECT_EQ(runs, QStringList{"MuutaAika"});
     }
@@ -689,12 +690,12 @@ TEST_F(SettingsWindow, MouseOnArrowsTroughAndThumbWritesThrough) {
     // Each new position is written while the thumb is still held.
     EXPECT_TRUE(bar->isSliderDown());
     EXPECT_GT(bar->Position(), kAika0);
-    EXPECT_EQ(frmPomppeli->Aikaraja, bar->Position());
+    EXPECT_EQ(frmPomppeli->Kulku.Asetukset().Aikaraja, bar->Position());
     EXPECT_EQ(frmAsetus->lblAika->Caption(), QString::number(bar->Position()));
     EXPECT_FALSE(runs.isEmpty());
     const int heldAt = bar->Position();
     QTest::mouseMove(bar, grip + QPoint(1000, 0));
-    EXPECT_EQ(frmPomppeli->Aikaraja, kAikaraja.ylin);
+    EXPECT_EQ(frmPomppeli->Kulku.Asetukset().Aikaraja, kAikaraja.ylin);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(1000, 0));
     EXPECT_EQ(bar->Position(), kAikaraja.ylin);
     EXPECT_LT(heldAt, kAikaraja.ylin);
@@ -718,7 +719,7 @@ TEST_F(SettingsWindow, AWheelNotchOverABarIsOneStep) {
         }
         EXPECT_EQ(bar->Position(), start);
     }
-    EXPECT_EQ(frmPomppeli->Taso, frmAsetus->scrlTaso->Position());
+    EXPECT_EQ(frmPomppeli->Kulku.Asetukset().Taso, frmAsetus->scrlTaso->Position());
 }
 
 // ---- The check box
@@ -743,7 +744,7 @@ TEST_F(SettingsWindow, TogglingTheBoxWritesTheFlagAndRecoloursTheMainWindow) {
         t.toggle();
         EXPECT_EQ(runs, QStringList{"Varmista"});
         EXPECT_EQ(frmAsetus->cbAikaraja->Checked(), t.ticked);
-        EXPECT_EQ(frmPomppeli->AikarajaPaalla, t.ticked ? 1 : 0);
+        EXPECT_EQ(frmPomppeli->Kulku.Asetukset().AikarajaPaalla, t.ticked ? 1 : 0);
         ExpectMainLabelsColoured(t.ticked ? kBlack : kGrey);
     }
 }
@@ -762,36 +763,36 @@ TEST_F(SettingsWindow, WindowLeftOpenWhileASeriesEndsAndASingleGameRuns) {
     Click(frmPomppeli->btnCustomPeli);
     ASSERT_EQ(frmPomppeli->btnCustomPeli->text(), QStringLiteral("Keskeytä peli"));
     ASSERT_TRUE(frmPomppeli->tmrAika->Enabled());
-    EXPECT_EQ(frmPomppeli->AikaJaljella, 100);
+    EXPECT_EQ(frmPomppeli->Kulku.AikaJaljella(), 100);
     EXPECT_FALSE(frmPomppeli->btnAsetus->isEnabled());
 
     // A board on which every tap is legal and none ends the game.
-    for (auto& column : frmPomppeli->Ruudut)
+    for (auto& column : pelikulku::TestAccess::Ruudut(frmPomppeli->Kulku))
         column.fill(5);
 
     // The bonus acts on the next tap.
     frmAsetus->scrlLisaaika->SetPosition(7);
-    const int before = frmPomppeli->AikaJaljella;
+    const int before = frmPomppeli->Kulku.AikaJaljella();
     QTest::mouseClick(frmPomppeli->imLauta, Qt::LeftButton, {}, QPoint(45, 45));
-    EXPECT_EQ(frmPomppeli->AikaJaljella, before + 7);
+    EXPECT_EQ(frmPomppeli->Kulku.AikaJaljella(), before + 7);
     EXPECT_EQ(frmPomppeli->lblAika->Caption(), QString::number(before + 7));
 
     // The level and the time limit wait for the next game.
-    const int left = frmPomppeli->AikaJaljella;
-    const lauta::Ruudukko board = frmPomppeli->Ruudut;
+    const int left = frmPomppeli->Kulku.AikaJaljella();
+    const lauta::Ruudukko board = frmPomppeli->Kulku.Ruudut();
     frmAsetus->scrlAika->SetPosition(200);
     frmAsetus->scrlTaso->SetPosition(30);
-    EXPECT_EQ(frmPomppeli->Taso, 30);
-    EXPECT_EQ(frmPomppeli->AikaJaljella, left);
-    EXPECT_EQ(frmPomppeli->Ruudut, board);
+    EXPECT_EQ(frmPomppeli->Kulku.Asetukset().Taso, 30);
+    EXPECT_EQ(frmPomppeli->Kulku.AikaJaljella(), left);
+    EXPECT_EQ(frmPomppeli->Kulku.Ruudut(), board);
 
     // The box recolours at once but neither stops nor starts the running countdown.
     Click(frmAsetus->cbAikaraja);
-    EXPECT_EQ(frmPomppeli->AikarajaPaalla, 0);
+    EXPECT_EQ(frmPomppeli->Kulku.Asetukset().AikarajaPaalla, 0);
     ExpectMainLabelsColoured(kGrey);
     EXPECT_TRUE(frmPomppeli->tmrAika->Enabled());
     frmPomppeli->naks(frmPomppeli);
-    EXPECT_EQ(frmPomppeli->AikaJaljella, left - 1);
+    EXPECT_EQ(frmPomppeli->Kulku.AikaJaljella(), left - 1);
     Click(frmAsetus->cbAikaraja);
     ExpectMainLabelsColoured(kBlack);
     EXPECT_TRUE(frmPomppeli->tmrAika->Enabled());
@@ -807,7 +808,7 @@ TEST_F(SettingsWindow, WindowLeftOpenWhileASeriesEndsAndASingleGameRuns) {
     EXPECT_FALSE(frmPomppeli->tmrAika->Enabled());
     Click(frmPomppeli->btnCustomPeli);
     EXPECT_TRUE(frmPomppeli->tmrAika->Enabled());
-    EXPECT_EQ(frmPomppeli->AikaJaljella, 200);
+    EXPECT_EQ(frmPomppeli->Kulku.AikaJaljella(), 200);
     EXPECT_EQ(frmPomppeli->lblAika->Caption(), QStringLiteral("200"));
     Click(frmPomppeli->btnCustomPeli);
     EXPECT_TRUE(boxes_.texts.isEmpty());
@@ -822,7 +823,7 @@ TEST_F(SettingsWindow, BoxTurnedOffBeforeTheNextGameLeavesItUntimed) {
 
     Click(frmPomppeli->btnCustomPeli);
 
-    EXPECT_EQ(frmPomppeli->PeliKaynnissa, 1);
+    EXPECT_EQ(frmPomppeli->Kulku.PeliKaynnissa(), 1);
     EXPECT_FALSE(frmPomppeli->tmrAika->Enabled());
     EXPECT_EQ(frmPomppeli->lblAika->Caption(), QStringLiteral("7"));
     Click(frmPomppeli->btnCustomPeli);

@@ -3,6 +3,7 @@
 // their light palette whatever the desktop says, text colours included: under a light, a dark
 // and a high-contrast scheme every text stands out from its own background by at least 4.5:1,
 // measured in grabs of the windows, and a disabled button's caption is plainly grey.
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "platform/Colors.h"
@@ -216,7 +217,7 @@ TEST_P(Themes, EveryWindowKeepsTheLightPaletteInEveryRole) {
 TEST_P(Themes, TheMainWindowsTextsAreReadable) {
     // Grey, the countdown is the sign that single games are untimed, as a disabled button's
     // caption is; the texts of a timed game are measured here.
-    frmPomppeli->NaytaAikaraja(true);
+    ChangeSettings(*frmPomppeli, [](score::GameSettings& a) { a.AikarajaPaalla = 1; });
     ExpectLabelsReadable(frmPomppeli);
     const QImage grab = Grab(frmPomppeli);
     for (TButton* button : All<TButton>(frmPomppeli))
@@ -235,8 +236,8 @@ TEST_P(Themes, TheListsRowsAreReadable) {
 }
 
 TEST_P(Themes, TheNameWindowsTextsAreReadable) {
-    frmPomppeli->Pisteet = 1000000;
-    frmPomppeli->TarkistaEnnatys();
+    pelikulku::TestAccess::Pisteet(frmPomppeli->Kulku) = 1000000;
+    frmPomppeli->Kulku.TarkistaEnnatys();
     ASSERT_TRUE(frmNewscore->isVisible());
     ExpectLabelsReadable(frmNewscore);
 

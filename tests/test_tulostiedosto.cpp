@@ -5,6 +5,7 @@
 // termination signal makes.
 #include "ChildStatus.h"
 #include "FileBytes.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 
@@ -110,7 +111,7 @@ protected:
     // A series that scores `taps` ends, and its score waits in the name window.
     void ReachNameWindow(std::int32_t taps) {
         QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-        main().Pisteet = taps;
+        pelikulku::TestAccess::Pisteet(main().Kulku) = taps;
         QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
         ASSERT_TRUE(frmNewscore->isVisible()) << taps << " does not enter";
     }
@@ -219,8 +220,8 @@ TEST_F(ScoreFileOfThePlayer, AnOldFileOfTheWorkingFolderIsCopiedInOnceAndLeftWhe
     ASSERT_TRUE(WriteFile(scratch_.file("Pomppeli.scr"), old));
     ASSERT_EQ(::chmod(QFile::encodeName(scratch_.file("Pomppeli.scr")).constData(), 0600), 0);
     Start();
-    EXPECT_EQ(NameOf(*main().ParhaatNimet[0]), "Vanha0");
-    EXPECT_EQ(main().Taso, 33);
+    EXPECT_EQ(NameOf(*main().Kulku.ParhaatNimet()[0]), "Vanha0");
+    EXPECT_EQ(main().Kulku.Asetukset().Taso, 33);
     EXPECT_EQ(ReadFile(scratch_.scoreFile()), old) << "copied byte for byte";
     EXPECT_EQ(QFileInfo(scratch_.scoreFile()).permissions() & 0x0FFF,
               QFileInfo(scratch_.file("Pomppeli.scr")).permissions() & 0x0FFF)
@@ -233,7 +234,7 @@ TEST_F(ScoreFileOfThePlayer, AnOldFileOfTheWorkingFolderIsCopiedInOnceAndLeftWhe
     ASSERT_TRUE(WriteFile(scratch_.file("Pomppeli.scr"),
                           score::WriteScoreFile(Table("Toinen"), {0, 60, 3, 60})));
     Start();
-    EXPECT_EQ(NameOf(*main().ParhaatNimet[0]), "Vanha0");
+    EXPECT_EQ(NameOf(*main().Kulku.ParhaatNimet()[0]), "Vanha0");
     EXPECT_EQ(Close(), 0);
 }
 
@@ -260,8 +261,8 @@ TEST_P(SomethingElseUnderTheName, StartsWithTheDefaultsAndIsNotReplaced) {
     const QFileInfo before(scratch_.scoreFile());
     Start();
     for (int i = 0; i < score::kRows; ++i)
-        EXPECT_EQ(main().ParhaatPisteet[i], 800 - 85 * i) << "the default table";
-    EXPECT_EQ(main().Taso, 60);
+        EXPECT_EQ(main().Kulku.ParhaatPisteet()[i], 800 - 85 * i) << "the default table";
+    EXPECT_EQ(main().Kulku.Asetukset().Taso, 60);
     EXPECT_EQ(Close(), 0);
     EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
     const QFileInfo after(scratch_.scoreFile());
@@ -492,13 +493,13 @@ TEST_F(ScoreFileOfThePlayer, ASaveKeepsWhatAnotherGameSavedAndTheGameHoldsTheMer
     std::vector<std::string> onDisk, held;
     for (int i = 0; i < score::kRows; ++i) {
         onDisk.push_back(NameOf(disk->table.names[i]));
-        held.push_back(NameOf(*main().ParhaatNimet[i]));
+        held.push_back(NameOf(*main().Kulku.ParhaatNimet()[i]));
     }
     EXPECT_EQ(onDisk, expected);
     EXPECT_EQ(held, expected) << "this game holds the merged table";
     EXPECT_EQ(disk->settings.Taso, 200) << "this game did not change the level";
-    EXPECT_EQ(main().Taso, 200);
-    EXPECT_EQ(main().AikarajaPaalla, 1) << "nor the countdown";
+    EXPECT_EQ(main().Kulku.Asetukset().Taso, 200);
+    EXPECT_EQ(main().Kulku.Asetukset().AikarajaPaalla, 1) << "nor the countdown";
     EXPECT_EQ(main().lblAika->FontColor(), ColorFromValue(clBlack));
     EXPECT_EQ(main().lblOtsake2->FontColor(), ColorFromValue(clBlack));
 
@@ -815,12 +816,12 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<std::string> HeldNames() {
     std::vector<std::string> names;
     for (int i = 0; i < score::kRows; ++i)
-        names.push_back(NameOf(*frmPomppeli->ParhaatNimet[i]));
+        names.push_back(NameOf(*frmPomppeli->Kulku.ParhaatNimet()[i]));
     return names;
 }
 
 std::vector<std::int32_t> HeldScores() {
-    return {frmPomppeli->ParhaatPisteet.begin(), frmPomppeli->ParhaatPisteet.end()};
+    return {frmPomppeli->Kulku.ParhaatPisteet().begin(), frmPomppeli->Kulku.ParhaatPisteet().end()};
 }
 
 TEST_F(ScoreFileOfThePlayer, OpeningTheListShowsWhatAnotherGameSaved) {
@@ -833,7 +834,7 @@ TEST_F(ScoreFileOfThePlayer, OpeningTheListShowsWhatAnotherGameSaved) {
     EXPECT_EQ(HeldNames(), (std::vector<std::string>{"E0", "E1", "E2", "E3", "E4", "E5", "E6", "E7",
                                                      "E8", "E9"}));
     EXPECT_EQ(ReadFile(scratch_.scoreFile()), theirs) << "the list only reads";
-    EXPECT_EQ(main().Taso, 60) << "the settings stay as this game has them";
+    EXPECT_EQ(main().Kulku.Asetukset().Taso, 60) << "the settings stay as this game has them";
     EXPECT_EQ(Close(), 0);
     EXPECT_EQ(boxes_.texts, QStringList());
 }
@@ -872,7 +873,7 @@ TEST_F(ScoreFileOfThePlayer, OkRanksTheScoreAgainstTheTableAsItStandsThen) {
     PutOnDisk(Table("D"), {0, 60, 3, 60});
     Start();
     ASSERT_NO_FATAL_FAILURE(ReachNameWindow(550));
-    ASSERT_EQ(main().Sija, 5);
+    ASSERT_EQ(main().Kulku.Sija(), 5);
 
     // Another game enters 980, 960 and 940; this game's settings window saves a change.
     score::ScoreTable other = Table("D");
@@ -888,7 +889,7 @@ TEST_F(ScoreFileOfThePlayer, OkRanksTheScoreAgainstTheTableAsItStandsThen) {
     QTest::mouseClick(main().btnAsetus, Qt::LeftButton);
     frmAsetus->scrlTaso->SetPosition(120);
     frmAsetus->close();
-    ASSERT_EQ(main().ParhaatPisteet[1], 980) << "the settings' save merged the other rows";
+    ASSERT_EQ(main().Kulku.ParhaatPisteet()[1], 980) << "the settings' save merged the other rows";
 
     // OK's save fails.
     ASSERT_TRUE(QFile::remove(scratch_.scoreFile()));
@@ -900,7 +901,7 @@ TEST_F(ScoreFileOfThePlayer, OkRanksTheScoreAgainstTheTableAsItStandsThen) {
                                                      "D4", "Oma", "D5"}));
     EXPECT_EQ(HeldScores(),
               (std::vector<std::int32_t>{1000, 980, 960, 940, 900, 800, 700, 600, 550, 500}));
-    EXPECT_EQ(main().Sija, 8);
+    EXPECT_EQ(main().Kulku.Sija(), 8);
 
     ASSERT_TRUE(QDir().rmdir(scratch_.scoreFile()));
     EXPECT_EQ(Close(), 0);
@@ -956,27 +957,27 @@ protected:
 
 TEST_P(TerminationSignal, ClosesTheMainWindowThroughTheEventLoopAndSaves) {
     Start();
-    main().Taso = 99;
+    pelikulku::TestAccess::Asetukset(main().Kulku).Taso = 99;
     bool closedInsideTheHandler = true;
     QTimer::singleShot(0, [this, &closedInsideTheHandler] {
         ::raise(GetParam());
-        closedInsideTheHandler = main().ParhaatNimet[0] == nullptr;
+        closedInsideTheHandler = main().Kulku.ParhaatNimet()[0] == nullptr;
     });
     EXPECT_EQ(TheApplication().exec(), 0);
     EXPECT_FALSE(closedInsideTheHandler);
-    EXPECT_EQ(main().ParhaatNimet[0], nullptr) << "the close handler ran";
+    EXPECT_EQ(main().Kulku.ParhaatNimet()[0], nullptr) << "the close handler ran";
     EXPECT_EQ(Disk()->settings.Taso, 99);
 }
 
 TEST_P(TerminationSignal, ClosesTheMainWindowAlsoWhileAMessageBoxIsOpen) {
     Start();
-    main().Taso = 99;
+    pelikulku::TestAccess::Asetukset(main().Kulku).Taso = 99;
     QString openBox;
     boxes_.onBox = [this, &openBox](QMessageBox* box) {
         openBox = box->text();
         ::raise(GetParam());
         // The box stays open until the signal has closed the program.
-        while (main().ParhaatNimet[0])
+        while (main().Kulku.ParhaatNimet()[0])
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
     QTimer::singleShot(0, [this] { main().About(frmPomppeli); });
@@ -1014,16 +1015,16 @@ TEST_P(TerminationSignal, EntersTheResultOfASeriesThatEndsStuckWhileItsMessageIs
     PutOnDisk(Table("D"), {0, 60, 3, 60});
     Start();
     QTest::mouseClick(main().btnUusiPeli, Qt::LeftButton);
-    main().Ruudut = {};
-    main().Ruudut[0][1] = 1;
-    main().Ruudut[1][0] = 1;
-    main().Ruudut[6][6] = 2; // a tap on (0, 0) leaves only this tile, which cannot be tapped
-    main().Pisteet = 949;
+    pelikulku::TestAccess::Ruudut(main().Kulku) = {};
+    pelikulku::TestAccess::Ruudut(main().Kulku)[0][1] = 1;
+    pelikulku::TestAccess::Ruudut(main().Kulku)[1][0] = 1;
+    pelikulku::TestAccess::Ruudut(main().Kulku)[6][6] = 2; // a tap on (0, 0) leaves only this tile, which cannot be tapped
+    pelikulku::TestAccess::Pisteet(main().Kulku) = 949;
     QString openBox;
     boxes_.onBox = [this, &openBox](QMessageBox* box) {
         openBox = box->text();
         ::raise(GetParam());
-        while (main().ParhaatNimet[0])
+        while (main().Kulku.ParhaatNimet()[0])
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
     QTimer::singleShot(0, [this] {
@@ -1105,7 +1106,7 @@ bool RunUntil(const std::function<bool()>& done) {
 // closes the box, after one more try at the save, and the program ends.
 TEST_P(TerminationSignal, ASecondSignalClosesTheFailureBoxAfterOneMoreTry) {
     Start();
-    main().Taso = 99;
+    pelikulku::TestAccess::Asetukset(main().Kulku).Taso = 99;
     // The data folder cannot be made: a file stands under its parent's name.
     ASSERT_TRUE(WriteFile(scratch_.file("data"), "ei kansio"));
     bool closedBySignal = false;
@@ -1118,7 +1119,7 @@ TEST_P(TerminationSignal, ASecondSignalClosesTheFailureBoxAfterOneMoreTry) {
     EXPECT_EQ(TheApplication().exec(), 0);
     EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
     EXPECT_TRUE(closedBySignal) << "the box waited for the player";
-    EXPECT_EQ(main().ParhaatNimet[0], nullptr) << "the close handler ran to its end";
+    EXPECT_EQ(main().Kulku.ParhaatNimet()[0], nullptr) << "the close handler ran to its end";
     const auto disk = Disk();
     ASSERT_TRUE(disk) << "the second signal tried the save once more";
     EXPECT_EQ(disk->settings.Taso, 99);

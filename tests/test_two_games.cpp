@@ -9,6 +9,7 @@
 //   sulje               the main window is closed; the game ends
 // It says "valmis" once its windows are made, and "viesti <text>" for each message box.
 #include "FileBytes.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "core/ScoreCodec.h"
@@ -45,7 +46,7 @@ void Command(const QStringList& words) {
     TfrmPomppeli& paa = *frmPomppeli;
     if (words.value(0) == QLatin1String("nimi") && words.size() == 3) {
         QTest::mouseClick(paa.btnUusiPeli, Qt::LeftButton);
-        paa.Pisteet = words[2].toInt();
+        pelikulku::TestAccess::Pisteet(paa.Kulku) = words[2].toInt();
         QTest::mouseClick(paa.btnUusiPeli, Qt::LeftButton);
         frmNewscore->edNimi->setText(words[1]);
         QTest::mouseClick(frmNewscore->btnOk, Qt::LeftButton);

@@ -3,6 +3,7 @@
 // the name, Escape closes the list, the help and the settings, the focus shows at once in a
 // window that opens, the version box opens from the keyboard, the buttons' tool tips name their
 // keys, and a message box shows its whole caption and offers only its close box.
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include "core/ScoreCodec.h"
@@ -36,8 +37,8 @@ protected:
 
     // A name window open for a score that enters the top ten at the top.
     static void OpenNameWindow() {
-        frmPomppeli->Pisteet = 1000000;
-        frmPomppeli->TarkistaEnnatys();
+        pelikulku::TestAccess::Pisteet(frmPomppeli->Kulku) = 1000000;
+        frmPomppeli->Kulku.TarkistaEnnatys();
         ASSERT_TRUE(frmNewscore->isVisible());
         Activate(frmNewscore);
     }
@@ -97,8 +98,8 @@ TEST_F(WindowKeys, EnterInTheNameBoxConfirmsTheNameAsOkDoes) {
     for (const auto& k : keys) {
         SCOPED_TRACE(k.key);
         frmHighscore->Close();
-        frmPomppeli->Pisteet = ++score;
-        frmPomppeli->TarkistaEnnatys();
+        pelikulku::TestAccess::Pisteet(frmPomppeli->Kulku) = ++score;
+        frmPomppeli->Kulku.TarkistaEnnatys();
         ASSERT_TRUE(frmNewscore->isVisible());
         Activate(frmNewscore);
         ASSERT_TRUE(frmNewscore->edNimi->hasFocus());
@@ -107,21 +108,21 @@ TEST_F(WindowKeys, EnterInTheNameBoxConfirmsTheNameAsOkDoes) {
         ProcessEvents();
         EXPECT_FALSE(frmNewscore->isVisible());
         EXPECT_TRUE(frmHighscore->isVisible()) << "the list opens, as after OK";
-        EXPECT_EQ(score::NameText(*frmPomppeli->ParhaatNimet[0]), QStringLiteral("Enteri"));
-        EXPECT_EQ(frmPomppeli->ParhaatPisteet[0], score);
+        EXPECT_EQ(score::NameText(*frmPomppeli->Kulku.ParhaatNimet()[0]), QStringLiteral("Enteri"));
+        EXPECT_EQ(frmPomppeli->Kulku.ParhaatPisteet()[0], score);
     }
 }
 
 TEST_F(WindowKeys, EnterOnTheNameWindowsOkClicksItOnce) {
     OpenNameWindow();
-    const auto before = frmPomppeli->ParhaatPisteet;
+    const auto before = frmPomppeli->Kulku.ParhaatPisteet();
     frmNewscore->btnOk->setFocus();
     QTest::keyClick(frmNewscore->btnOk, Qt::Key_Return);
     ProcessEvents();
     EXPECT_FALSE(frmNewscore->isVisible());
-    EXPECT_EQ(frmPomppeli->ParhaatPisteet[0], 1000000);
-    EXPECT_EQ(frmPomppeli->ParhaatPisteet[1], before[0]);
-    EXPECT_EQ(frmPomppeli->ParhaatPisteet[2], before[1]) << "entered once, not twice";
+    EXPECT_EQ(frmPomppeli->Kulku.ParhaatPisteet()[0], 1000000);
+    EXPECT_EQ(frmPomppeli->Kulku.ParhaatPisteet()[1], before[0]);
+    EXPECT_EQ(frmPomppeli->Kulku.ParhaatPisteet()[2], before[1]) << "entered once, not twice";
 }
 
 // From every control that takes the focus, Escape closes the window by the path of its OK:
@@ -166,7 +167,7 @@ TEST_F(WindowKeys, EscapeDoesNotCloseTheNameWindowNorTheMainWindow) {
     Activate(frmPomppeli);
     QTest::keyClick(frmPomppeli->btnUusiPeli, Qt::Key_Escape);
     EXPECT_FALSE(closed);
-    EXPECT_EQ(frmPomppeli->SarjaKaynnissa, 0);
+    EXPECT_EQ(frmPomppeli->Kulku.SarjaKaynnissa(), 0);
 }
 
 // The focus frame is drawn as soon as each window opens, on the control that has the focus,
@@ -183,8 +184,8 @@ TEST_F(WindowKeys, AWindowThatOpensShowsItsFocusAtOnce) {
         {"settings", frmAsetus, [] { frmPomppeli->btnAsetus->click(); }, frmAsetus->cbAikaraja},
         {"name", frmNewscore,
          [] {
-             frmPomppeli->Pisteet = 1000000;
-             frmPomppeli->TarkistaEnnatys();
+             pelikulku::TestAccess::Pisteet(frmPomppeli->Kulku) = 1000000;
+             frmPomppeli->Kulku.TarkistaEnnatys();
          },
          frmNewscore->edNimi},
     };
@@ -428,13 +429,13 @@ TEST_F(WindowKeys, AKeyHeldAsABoxOpensLeavesItOpenUntilANewPress) {
     TfrmPomppeli* f = frmPomppeli;
     for (const Qt::Key held : {Qt::Key_Space, Qt::Key_Return}) {
         SCOPED_TRACE(QKeySequence(held).toString().toStdString());
-        f->AikarajaPaalla = 0;
+        pelikulku::TestAccess::Asetukset(f->Kulku).AikarajaPaalla = 0;
         f->btnCustomPeli->click();
-        ASSERT_EQ(f->PeliKaynnissa, 1);
+        ASSERT_EQ(f->Kulku.PeliKaynnissa(), 1);
         // One tap on the cursor's cell, (5, 5), clears the board.
-        f->Ruudut = {};
+        pelikulku::TestAccess::Ruudut(f->Kulku) = {};
         for (const auto& [x, y] : {std::pair{4, 5}, {6, 5}, {5, 4}, {5, 6}})
-            f->Ruudut[x][y] = 1;
+            pelikulku::TestAccess::Ruudut(f->Kulku)[x][y] = 1;
         Activate(f);
         f->btnUlos->setFocus(Qt::TabFocusReason);
         f->KohdistinX = 5;
@@ -480,7 +481,7 @@ TEST_F(WindowKeys, AKeyHeldAsABoxOpensLeavesItOpenUntilANewPress) {
         EXPECT_EQ(texts, QStringList{QStringLiteral("Onnistuit.")});
         EXPECT_TRUE(closedBy.isEmpty()) << "closed by " << closedBy.join(", ").toStdString();
         EXPECT_TRUE(closedByNewPress);
-        EXPECT_EQ(f->PeliKaynnissa, 0);
+        EXPECT_EQ(f->Kulku.PeliKaynnissa(), 0);
     }
 }
 

@@ -74,7 +74,7 @@ void Lopetussignaali() {
         // A place in the top ten waiting for its name is entered as OK would enter it: the
         // player who walked away from the name window keeps the row when the session ends.
         // A score still waiting behind a message box is ranked first.
-        paa.TarkistaOdottavaEnnatys();
+        paa.Kulku.TarkistaOdottavaEnnatys();
         TfrmNewscore* nimi = frmNewscore.Peek();
         if (nimi && nimi->isVisible()) {
             nimi->KirjaaTulos();
@@ -85,7 +85,7 @@ void Lopetussignaali() {
     }
     // The close is under way and shows the failure message of its save: one more try (the
     // lock or the disk may have come free), then the message closes, and with it the program.
-    if (paa.ParhaatNimet[0])
+    if (paa.Kulku.ParhaatNimet()[0])
         paa.YritaTallentaa();
     CloseMessageBoxes();
 }

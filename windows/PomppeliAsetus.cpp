@@ -17,15 +17,18 @@ TScrollBar* Palkki(QWidget* parent, const QRect& bounds, const asetukset::Asetus
     return new TScrollBar(parent, bounds, asetus.alin, asetus.ylin, 1, asetus.isoAskel);
 }
 
-// Puts a setting on its bar and its value beside it.
-void NaytaPalkissa(TScrollBar* palkki, TLabel* arvo, const std::int32_t& kentta) {
-    palkki->SetPosition(kentta);
-    arvo->SetCaption(QString::number(kentta));
+// Puts a setting on its bar and its value beside it. The bar's change handler may take a
+// clamped value into the settings as the position is set, so the value is read afterwards.
+void NaytaPalkissa(TScrollBar* palkki, TLabel* arvo, const asetukset::Asetus& asetus) {
+    palkki->SetPosition(frmPomppeli->Kulku.Asetukset().*asetus.kentta);
+    arvo->SetCaption(QString::number(frmPomppeli->Kulku.Asetukset().*asetus.kentta));
 }
 
 // Takes the bar's position into the setting and shows it beside the bar.
-void OtaPalkista(TScrollBar* palkki, TLabel* arvo, std::int32_t& kentta) {
-    kentta = palkki->Position();
+void OtaPalkista(TScrollBar* palkki, TLabel* arvo, const asetukset::Asetus& asetus) {
+    score::GameSettings asetukset = frmPomppeli->Kulku.Asetukset();
+    asetukset.*asetus.kentta = palkki->Position();
+    frmPomppeli->Kulku.AsetaAsetukset(asetukset);
     arvo->SetCaption(QString::number(palkki->Position()));
 }
 
@@ -86,43 +89,40 @@ void TfrmAsetus::BuildLayout() {
     btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
 }
 
-// Every position assignment below may run the bar's change handler, which writes the clamped
-// value into the main window; so each caption reads the field again afterwards.
 void TfrmAsetus::Ota(TObject*) {
-    TfrmAsetus& f = *frmAsetus;
-    NaytaPalkissa(f.scrlTaso, f.lblTaso, frmPomppeli->Taso);
-    NaytaPalkissa(f.scrlLisaaika, f.lblLisaaika, frmPomppeli->AikarajanBonus);
-    NaytaPalkissa(f.scrlAika, f.lblAika, frmPomppeli->Aikaraja);
-    f.cbAikaraja->SetChecked(frmPomppeli->AikarajaPaalla != 0);
+    NaytaPalkissa(scrlTaso, lblTaso, asetukset::kTaso);
+    NaytaPalkissa(scrlLisaaika, lblLisaaika, asetukset::kAikarajanBonus);
+    NaytaPalkissa(scrlAika, lblAika, asetukset::kAikaraja);
+    cbAikaraja->SetChecked(frmPomppeli->Kulku.Asetukset().AikarajaPaalla != 0);
 }
 
 void TfrmAsetus::MuutaTaso(TObject*) {
-    OtaPalkista(frmAsetus->scrlTaso, frmAsetus->lblTaso, frmPomppeli->Taso);
+    OtaPalkista(scrlTaso, lblTaso, asetukset::kTaso);
 }
 
 void TfrmAsetus::MuutaAika(TObject*) {
-    OtaPalkista(frmAsetus->scrlAika, frmAsetus->lblAika, frmPomppeli->Aikaraja);
+    OtaPalkista(scrlAika, lblAika, asetukset::kAikaraja);
 }
 
 void TfrmAsetus::MuutaLisaaika(TObject*) {
-    OtaPalkista(frmAsetus->scrlLisaaika, frmAsetus->lblLisaaika, frmPomppeli->AikarajanBonus);
+    OtaPalkista(scrlLisaaika, lblLisaaika, asetukset::kAikarajanBonus);
 }
 
-// Only recolours the main window's countdown; whether a countdown runs is decided when a
-// single game starts.
+// Whether a countdown runs is decided when a single game starts; the main window only
+// recolours its countdown now.
 void TfrmAsetus::Varmista(TObject*) {
-    const bool paalla = frmAsetus->cbAikaraja->Checked();
-    frmPomppeli->AikarajaPaalla = paalla ? 1 : 0;
-    frmPomppeli->NaytaAikaraja(paalla);
+    score::GameSettings asetukset = frmPomppeli->Kulku.Asetukset();
+    asetukset.AikarajaPaalla = cbAikaraja->Checked() ? 1 : 0;
+    frmPomppeli->Kulku.AsetaAsetukset(asetukset);
 }
 
 void TfrmAsetus::btnOkClick(TObject*) {
-    frmAsetus->Close();
+    Close();
 }
 
 void TfrmAsetus::AnnaPelata(TObject*, TCloseAction&) {
-    if (frmPomppeli->SarjaKaynnissa == 0)
-        frmPomppeli->btnCustomPeli->setEnabled(true);
-    if (frmPomppeli->Asetukset() != frmPomppeli->TallennetutAsetukset)
+    pelikulku::Pelikulku& kulku = frmPomppeli->Kulku;
+    kulku.AsetuksetSuljettu();
+    if (kulku.AsetuksetMuuttuneet())
         frmPomppeli->TallennaTulokset();
 }

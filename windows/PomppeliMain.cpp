@@ -51,7 +51,7 @@ QString RuudunNimi(int rivi, int sarake) {
     return TfrmPomppeli::tr("Rivi %1, sarake %2: %3")
         .arg(rivi + 1)
         .arg(sarake + 1)
-        .arg(RuutuTekstina(frmPomppeli->Ruudut[sarake][rivi]));
+        .arg(RuutuTekstina(frmPomppeli->Kulku.Ruudut()[sarake][rivi]));
 }
 
 // And after the name, the tiles that a tap on the cell would lower: a tap is legal when none
@@ -63,7 +63,7 @@ QString RuudunNaapurit(int rivi, int sarake) {
                                : y < rivi   ? TfrmPomppeli::tr("ylhäällä %1")
                                : x > sarake ? TfrmPomppeli::tr("oikealla %1")
                                             : TfrmPomppeli::tr("alhaalla %1");
-        naapurit << suunta.arg(RuutuTekstina(frmPomppeli->Ruudut[x][y]));
+        naapurit << suunta.arg(RuutuTekstina(frmPomppeli->Kulku.Ruudut()[x][y]));
     });
     return TfrmPomppeli::tr("Naapurit: %1").arg(naapurit.join(QStringLiteral(", ")));
 }
@@ -99,33 +99,36 @@ QString LopetusNappain(const char* nappi, nappaimet::Kohde kohde) {
 
 // What a screen reader says as a board comes: the series' first one also tells that a series
 // began and how to end it, since the button that ends it is then out of the player's hearing.
-QString KenttaAlkoi(const TfrmPomppeli& f) {
-    const std::int64_t kentta =
-        f.SarjanLisays > 0 ? (std::int64_t{f.SarjanTaso} - f.SarjanAlkutaso) / f.SarjanLisays + 1
-                           : 1;
+QString KenttaAlkoi(const pelikulku::Pelikulku& kulku) {
     const QString kerrottava =
-        TfrmPomppeli::tr("Kenttä %1, pisteitä %2.").arg(kentta).arg(f.Pisteet);
-    if (kentta > 1)
+        TfrmPomppeli::tr("Kenttä %1, pisteitä %2.").arg(kulku.Kentta()).arg(kulku.Pisteet());
+    if (kulku.Kentta() > 1)
         return kerrottava;
     return TfrmPomppeli::tr("Pelisarja alkoi. %1 %2")
         .arg(kerrottava, LopetusNappain(kKeskeytaSarja, nappaimet::Kohde::Sarja));
 }
 
-QString PeliAlkoi(const TfrmPomppeli& f) {
+QString PeliAlkoi(const pelikulku::Pelikulku& kulku) {
     QString kerrottava = TfrmPomppeli::tr("Yksittäinen peli alkoi.");
-    if (f.AikarajaPaalla != 0)
-        kerrottava = TfrmPomppeli::tr("Yksittäinen peli alkoi. Aikaa %1 sekuntia.").arg(f.Aikaraja);
+    if (kulku.AikaKay())
+        kerrottava = TfrmPomppeli::tr("Yksittäinen peli alkoi. Aikaa %1 sekuntia.")
+                         .arg(kulku.Asetukset().Aikaraja);
     return kerrottava + QLatin1Char(' ') + LopetusNappain(kKeskeytaPeli, nappaimet::Kohde::Peli);
 }
 
 // A tap is heard at once: the score (and the time left, which a tap adds to), then the tiles
 // it lowered, as the tapped cell's neighbours now read.
-QString NapautusKerrottuna(const TfrmPomppeli& f, int x, int y) {
-    const QString kerrottava =
-        f.tmrAika->Enabled()
-            ? TfrmPomppeli::tr("Pisteitä %1, aikaa %2. %3.").arg(f.Pisteet).arg(f.AikaJaljella)
-            : TfrmPomppeli::tr("Pisteitä %1. %2.").arg(f.Pisteet);
+QString NapautusKerrottuna(const pelikulku::Pelikulku& kulku, int x, int y) {
+    const QString kerrottava = kulku.AikaKay() ? TfrmPomppeli::tr("Pisteitä %1, aikaa %2. %3.")
+                                                     .arg(kulku.Pisteet())
+                                                     .arg(kulku.AikaJaljella())
+                                               : TfrmPomppeli::tr("Pisteitä %1. %2.").arg(kulku.Pisteet());
     return kerrottava.arg(RuudunNaapurit(y, x));
+}
+
+// The board's cells as a screen reader counts them: row by row.
+int Solu(int x, int y) {
+    return y * lauta::Koko + x;
 }
 
 } // namespace
@@ -204,8 +207,8 @@ void TfrmPomppeli::BuildLayout() {
     tmrAika->OnTimer = [this](TObject* s) {
         naks(s);
         // Told here and not in naks, which a tap calls too: a tap tells the time itself.
-        if (tmrAika->Enabled() && AikaKerrotaan(AikaJaljella))
-            Announce(this, tr("Aikaa %1.").arg(AikaJaljella));
+        if (Kulku.AikaKay() && AikaKerrotaan(Kulku.AikaJaljella()))
+            Announce(this, tr("Aikaa %1.").arg(Kulku.AikaJaljella()));
     };
 }
 
@@ -216,17 +219,11 @@ void TfrmPomppeli::SidoNappaimet() {
         {Kohde::Apua, &TfrmPomppeli::btnHelp},         {Kohde::Sarja, &TfrmPomppeli::btnUusiPeli},
         {Kohde::Peli, &TfrmPomppeli::btnCustomPeli},   {Kohde::Asetukset, &TfrmPomppeli::btnAsetus},
         {Kohde::Parhaat, &TfrmPomppeli::btnHighscore}, {Kohde::Ulos, &TfrmPomppeli::btnUlos}};
-    for (const nappaimet::Nappain& nappain : nappaimet::kNappaimet) {
-        const QKeySequence key = Pikanappain(nappain.nimi);
-        for (const auto& [kohde, nappi] : napit) {
-            if (kohde == nappain.kohde)
-                (this->*nappi)->SetShortcut(key);
-        }
-        if (nappain.kohde == Kohde::Versio) {
-            Image2->SetShortcut(key);
-            Image2->setToolTip(CaptionWithKey(tr("Tietoja pelistä"), key));
-        }
-    }
+    for (const auto& [kohde, nappi] : napit)
+        (this->*nappi)->SetShortcut(Pikanappain(kohde));
+    const QKeySequence versio = Pikanappain(Kohde::Versio);
+    Image2->SetShortcut(versio);
+    Image2->setToolTip(CaptionWithKey(tr("Tietoja pelistä"), versio));
 }
 
 void TfrmPomppeli::About(TObject*) {
@@ -235,39 +232,26 @@ void TfrmPomppeli::About(TObject*) {
 }
 
 void TfrmPomppeli::btnUlosClick(TObject*) {
-    frmPomppeli->Close();
+    Close();
 }
 
 // ---- Creation and the score file
 
 void TfrmPomppeli::LuukutJo(TObject*) {
-    TfrmPomppeli& f = *frmPomppeli;
-    AlustaArpa();
-    f.HiiriAlhaalla = 0;
-    f.PeliKaynnissa = 0;
-    f.SarjaKaynnissa = 0;
-    f.SarjanAlkutaso = kSarjanAlkutaso;
-    f.SarjanLisays = kSarjanLisays;
-    f.AsetaAsetukset(asetukset::kAlussa);
-    for (auto& nimi : f.ParhaatNimet)
-        nimi = std::make_unique<score::NameBuffer>();
-    f.LataaTulokset();
-    if (f.AikarajaPaalla == 0)
-        f.NaytaAikaraja(false);
+    Kulku.Kuuntele(this);
+    Kulku.Alusta(asetukset::kAlussa);
+    LataaTulokset();
 }
 
 void TfrmPomppeli::LataaTulokset() {
     score::ScoreTable taulukko;
-    score::GameSettings asetukset = Asetukset();
+    score::GameSettings asetukset = Kulku.Asetukset();
     const score::FileContent tiedosto = tulostiedosto::Load();
     if (tiedosto.status == score::ReadStatus::Read)
         score::ParseScoreFile(tiedosto.bytes, taulukko, asetukset);
     else
         score::ApplyDefaults(taulukko, asetukset, Arvo);
-    AsetaTaulukko(yhdistys::Jarjestetty(taulukko)); // a score is ranked against rows in order
-    AsetaAsetukset(asetukset);
-    TallentamattomatRivit.clear();
-    TallennetutAsetukset = asetukset;
+    Kulku.Ladattu(taulukko, asetukset);
 }
 
 bool TfrmPomppeli::TallennaTulokset() {
@@ -278,224 +262,155 @@ bool TfrmPomppeli::TallennaTulokset() {
 }
 
 bool TfrmPomppeli::YritaTallentaa() {
-    const tulostiedosto::SaveResult tallennus = tulostiedosto::Save(
-        {Taulukko(), Asetukset()}, {TallentamattomatRivit, Asetukset(), TallennetutAsetukset});
+    const tulostiedosto::SaveResult tallennus =
+        tulostiedosto::Save(Kulku.Tulokset(), Kulku.Muutokset());
     if (!tallennus.inFile)
         return false;
-    const yhdistys::Tulokset& tiedostossa = *tallennus.inFile;
-    const bool aikarajaOli = AikarajaPaalla != 0;
-    AsetaTaulukko(tiedostossa.taulukko);
-    AsetaAsetukset(tiedostossa.asetukset);
-    // Another game may have turned the countdown on or off: the labels follow.
-    if ((AikarajaPaalla != 0) != aikarajaOli)
-        NaytaAikaraja(AikarajaPaalla != 0);
-    // In the file now, even where the save reported a failure after writing them: the next
-    // save writes the file again with them, but does not enter them again.
-    TallentamattomatRivit.clear();
-    TallennetutAsetukset = tiedostossa.asetukset;
+    Kulku.Tallennettu(*tallennus.inFile);
     return tallennus.ok;
 }
 
 void TfrmPomppeli::Tallenna(TObject*, TCloseAction&) {
-    TfrmPomppeli& f = *frmPomppeli;
-    f.Sulkeutuu = true;
-    f.TallennaTulokset();
-    for (auto& nimi : f.ParhaatNimet)
-        nimi.reset();
+    Sulkeutuu = true;
+    TallennaTulokset();
+    Kulku.VapautaNimet();
 }
 
 void TfrmPomppeli::LueTaulukko() {
-    const auto levylla = tulostiedosto::ReadMerged(
-        {Taulukko(), Asetukset()}, {TallentamattomatRivit, Asetukset(), TallennetutAsetukset});
-    if (levylla)
-        AsetaTaulukko(levylla->taulukko);
+    if (const auto levylla = tulostiedosto::ReadMerged(Kulku.Tulokset(), Kulku.Muutokset()))
+        Kulku.TaulukkoLevylta(levylla->taulukko);
 }
 
-score::ScoreTable TfrmPomppeli::Taulukko() const {
-    score::ScoreTable taulukko;
-    for (int rivi = 0; rivi < score::kRows; ++rivi) {
-        taulukko.names[rivi] = *ParhaatNimet[rivi];
-        taulukko.scores[rivi] = ParhaatPisteet[rivi];
-    }
-    return taulukko;
+// ---- The buttons and the timer: calls to the flow
+
+void TfrmPomppeli::btnUusiPeliClick(TObject*) {
+    Kulku.SarjaNappi();
 }
 
-void TfrmPomppeli::AsetaTaulukko(const score::ScoreTable& taulukko) {
-    for (int rivi = 0; rivi < score::kRows; ++rivi) {
-        *ParhaatNimet[rivi] = taulukko.names[rivi];
-        ParhaatPisteet[rivi] = taulukko.scores[rivi];
-    }
+void TfrmPomppeli::btnCustomPeliClick(TObject*) {
+    Kulku.PeliNappi();
 }
 
-score::GameSettings TfrmPomppeli::Asetukset() const {
-    return *this;
+void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int Y) {
+    if (const std::optional<QPoint> ruutu = RuutuKohdassa(X, Y))
+        Kulku.Napauta(ruutu->x(), ruutu->y());
 }
 
-void TfrmPomppeli::AsetaAsetukset(const score::GameSettings& asetukset) {
-    static_cast<score::GameSettings&>(*this) = asetukset;
+void TfrmPomppeli::Vapauta(TObject*, TMouseButton, TShiftState, int, int) {
+    Kulku.Vapauta();
 }
 
-// ---- The board
-
-void TfrmPomppeli::ArvoLauta(int n) {
-    lauta::ArvoLauta(Ruudut, n, *this);
+void TfrmPomppeli::naks(TObject*) {
+    Kulku.Naks();
 }
 
-int TfrmPomppeli::SiirtoLaillinen(int x, int y) const {
-    return lauta::SiirtoLaillinen(Ruudut, x, y);
-}
+// ---- What the flow tells
 
-void TfrmPomppeli::PiirraRuutu(int arvo, int px, int py) {
-    ilKivet->Draw(imLauta->Canvas(), px, py, arvo);
-}
-
-void TfrmPomppeli::PaivitaLauta() {
-    imLauta->Refresh();
-    KerroLauta();
-}
-
-// ---- The three states of play
-
-// The buttons as each state of play has them; the countdown is the caller's, because where it
-// stops depends on the way a game ends.
-void TfrmPomppeli::NaytaPelitila(Pelitila tila) {
+// The buttons as each state of play has them, the timer as the countdown runs, and the
+// countdown in black while it applies, grey while its limit is off and while a series runs.
+void TfrmPomppeli::TilaMuuttui() {
+    using pelikulku::Pelitila;
+    const Pelitila tila = Kulku.Tila();
     btnUusiPeli->SetCaption(tr(tila == Pelitila::Sarja ? kKeskeytaSarja : kUusiPelisarja));
     btnUusiPeli->setEnabled(tila != Pelitila::Yksittainen);
     btnCustomPeli->SetCaption(tr(tila == Pelitila::Yksittainen ? kKeskeytaPeli : kYksittainenPeli));
-    btnCustomPeli->setEnabled(tila != Pelitila::Sarja);
+    btnCustomPeli->setEnabled(Kulku.PeliNappiKaytossa());
     btnAsetus->setEnabled(tila != Pelitila::Yksittainen);
+    tmrAika->SetEnabled(Kulku.AikaKay());
+    const QColor vari = ColorFromValue(Kulku.AikarajaKaytossa() ? clBlack : clGray);
+    lblOtsake2->SetFontColor(vari);
+    lblAika->SetFontColor(vari);
 }
 
-// Ends a series and gives the buttons back; the caller shows the message and ranks the score.
-void TfrmPomppeli::SarjaLoppui() {
-    PeliKaynnissa = 0;
-    SarjaKaynnissa = 0;
-    NaytaPelitila(Pelitila::EiPelia);
-    NaytaAikaraja(AikarajaPaalla != 0);
+void TfrmPomppeli::PisteetMuuttuivat() {
+    NaytaPisteet();
 }
 
-// Ends a single game, gives the buttons back and stops the countdown; the caller shows the
-// message.
-void TfrmPomppeli::PeliLoppui() {
-    PeliKaynnissa = 0;
-    NaytaPelitila(Pelitila::EiPelia);
-    tmrAika->SetEnabled(false);
+// The time left is shown; a screen reader hears it as a game begins, then at its steps.
+void TfrmPomppeli::AikaMuuttui(pelikulku::Ajanmuutos muutos) {
+    NaytaAika(Kulku.AikaJaljella());
+    if (muutos == pelikulku::Ajanmuutos::Alkoi ||
+        (muutos == pelikulku::Ajanmuutos::Kului && AikaKerrotaan(Kulku.AikaJaljella())))
+        AnnounceText(lblAika);
 }
 
-// ---- A series
+void TfrmPomppeli::LautaUusittiin() {
+    PiirraLauta();
+    MakeAccessiblePartsAnew(imLauta);
+}
 
-void TfrmPomppeli::btnUusiPeliClick(TObject*) {
-    TfrmPomppeli& f = *frmPomppeli;
-    if (f.SarjaKaynnissa == 1) {
-        f.SarjaLoppui();
-        Announce(&f, tr("Pelisarja päättyi, pisteitä %1.").arg(f.Pisteet));
-        f.TarkistaEnnatys();
-        return;
+void TfrmPomppeli::PiirraLauta() {
+    for (int x = 0; x < lauta::Koko; ++x)
+        for (int y = 0; y < lauta::Koko; ++y)
+            ilKivet->Draw(imLauta->Canvas(), x * lauta::RuudunKoko, y * lauta::RuudunKoko,
+                          Kulku.Ruudut()[x][y]);
+    imLauta->Refresh();
+}
+
+// A lowered tile changes its cell's name and the neighbours' descriptions, which read it.
+void TfrmPomppeli::RuudutMuuttuivat(const lauta::Siirrot& ruudut) {
+    std::vector<int> nimet;
+    std::vector<int> kuvaukset;
+    for (const auto& [x, y] : ruudut) {
+        ilKivet->Draw(imLauta->Canvas(), x * lauta::RuudunKoko, y * lauta::RuudunKoko,
+                      Kulku.Ruudut()[x][y]);
+        nimet.push_back(Solu(x, y));
+        lauta::NaapuritJarjestyksessa(x, y, [&kuvaukset](int nx, int ny) {
+            if (std::find(kuvaukset.begin(), kuvaukset.end(), Solu(nx, ny)) == kuvaukset.end())
+                kuvaukset.push_back(Solu(nx, ny));
+        });
     }
-    f.SarjaKaynnissa = 1;
-    f.Pisteet = 0;
-    f.NaytaPisteet();
-    // A series has no countdown: the time shows as it does when no limit is set, never a
-    // number left over from a timed game.
-    f.NaytaAika(0);
-    f.NaytaAikaraja(false);
-    f.NaytaPelitila(Pelitila::Sarja);
-    f.SarjanTaso = f.SarjanAlkutaso - f.SarjanLisays;
-    f.SeuraavaKentta();
+    imLauta->Refresh();
+    TellAccessiblePartsChanged(imLauta, nimet, kuvaukset);
 }
 
-void TfrmPomppeli::SeuraavaKentta() {
-    SarjanTaso = Summa(SarjanTaso, SarjanLisays);
-    ArvoLauta(SarjanTaso);
-    PeliKaynnissa = 1;
-    Announce(this, KenttaAlkoi(*this));
+void TfrmPomppeli::Napautettu(int x, int y) {
+    Announce(this, NapautusKerrottuna(Kulku, x, y));
 }
 
-// ---- A single game
-
-void TfrmPomppeli::btnCustomPeliClick(TObject*) {
-    TfrmPomppeli& f = *frmPomppeli;
-    if (f.PeliKaynnissa == 1) {
-        f.PeliLoppui();
-        Announce(&f, tr("Peli päättyi, pisteitä %1.").arg(f.Pisteet));
-        return;
-    }
-    f.Pisteet = 0;
-    f.NaytaPisteet();
-    f.NaytaPelitila(Pelitila::Yksittainen);
-    f.ArvoLauta(f.Taso);
-    f.PeliKaynnissa = 1;
-    if (f.AikarajaPaalla != 0) {
-        f.tmrAika->SetEnabled(true);
-        f.AikaJaljella = f.Aikaraja;
-        f.NaytaAika(f.Aikaraja);
-        AnnounceText(f.lblAika);
-    }
-    Announce(&f, PeliAlkoi(f));
+void TfrmPomppeli::LaitonSiirto(int x, int y) {
+    Announce(this, tr("Laiton siirto. %1.").arg(RuudunNaapurit(y, x)));
 }
 
-// ---- Taps
-
-void TfrmPomppeli::NapautaLautaa(TObject*, TMouseButton, TShiftState, int X, int Y) {
-    TfrmPomppeli& f = *frmPomppeli;
-    if (f.PeliKaynnissa == 0 || f.HiiriAlhaalla == 1)
-        return;
-    const std::optional<QPoint> ruutu = RuutuKohdassa(X, Y);
-    if (!ruutu)
-        return;
-    const int x = ruutu->x();
-    const int y = ruutu->y();
-    if (!f.SiirtoLaillinen(x, y)) {
-        Announce(&f, tr("Laiton siirto. %1.").arg(RuudunNaapurit(y, x)));
-        return;
-    }
-    lauta::Napauta(f.Ruudut, x, y, f);
-    f.Pisteet = Summa(f.Pisteet, 1);
-    if (f.tmrAika->Enabled()) {
-        f.AikaJaljella = Summa(f.AikaJaljella, std::int64_t{f.AikarajanBonus} + 1);
-        f.naks(frmPomppeli);
-    }
-    f.NaytaPisteet();
-    f.HiiriAlhaalla = 1;
-    f.imLauta->Refresh();
-    f.KerroLauta();
-    Announce(&f, NapautusKerrottuna(f, x, y));
-
-    const lauta::Tilanne tilanne = lauta::Laske(f.Ruudut);
-    if (tilanne != lauta::Tilanne::Kesken)
-        f.LautaLoppui(tilanne);
+void TfrmPomppeli::KenttaAlkoi() {
+    Announce(this, ::KenttaAlkoi(Kulku));
 }
 
-// A tap has cleared the board or left no legal tap. A single game ends before its message; a
-// cleared series board is followed by the next one after it, and a stuck series ends before
-// it and ranks its score after it.
-void TfrmPomppeli::LautaLoppui(lauta::Tilanne tilanne) {
-    const bool tyhjennetty = tilanne == lauta::Tilanne::Tyhjennetty;
-    const QString viesti = tr(tyhjennetty ? kOnnistuit : kEiSiirtoja);
-    if (SarjaKaynnissa == 0) {
-        PeliLoppui();
-        ShowMessage(viesti);
-    } else if (tyhjennetty) {
-        PeliKaynnissa = 0;
-        ShowMessage(viesti);
-        SeuraavaKentta();
-    } else {
-        SarjaLoppui();
-        EnnatysOdottaa = true;
-        ShowMessage(viesti);
-        TarkistaOdottavaEnnatys();
-    }
+void TfrmPomppeli::PeliAlkoi() {
+    Announce(this, ::PeliAlkoi(Kulku));
 }
 
-void TfrmPomppeli::TarkistaOdottavaEnnatys() {
-    if (!EnnatysOdottaa)
-        return;
-    EnnatysOdottaa = false;
-    TarkistaEnnatys();
+void TfrmPomppeli::LautaLoppui(pelikulku::Loppu loppu) {
+    using pelikulku::Loppu;
+    ShowMessage(tr(loppu == Loppu::Tyhjennetty ? kOnnistuit
+                   : loppu == Loppu::Jumissa   ? kEiSiirtoja
+                                               : kAikaLoppui));
 }
+
+void TfrmPomppeli::Keskeytetty(pelikulku::Pelitila tila) {
+    Announce(this, (tila == pelikulku::Pelitila::Sarja ? tr("Pelisarja päättyi, pisteitä %1.")
+                                                       : tr("Peli päättyi, pisteitä %1."))
+                       .arg(Kulku.Pisteet()));
+}
+
+// The name window does not stop play: a newer place replaces the one it shows.
+void TfrmPomppeli::SijaAnsaittu() {
+    if (frmNewscore->isVisible())
+        frmNewscore->NaytaTulos();
+    frmNewscore->Show();
+}
+
+// The list is made after this window, and the score file is read before it is; a list not
+// built yet reads the rows as they are when it is.
+void TfrmPomppeli::TaulukkoMuuttui(const std::vector<int>& rivit) {
+    if (TfrmHighscore* lista = frmHighscore.Peek(); lista && lista->IsBuilt())
+        lista->KerroRivit(rivit);
+}
+
+// ---- The labels
 
 void TfrmPomppeli::NaytaPisteet() {
-    lblScore->SetCaption(QString::number(Pisteet));
+    lblScore->SetCaption(QString::number(Kulku.Pisteet()));
     AsetteleAika();
 }
 
@@ -536,33 +451,11 @@ void TfrmPomppeli::AsetteleAika() {
     lblAika->move(x + lblOtsake2->width() + AikaLuvunVali, y);
 }
 
-void TfrmPomppeli::Vapauta(TObject*, TMouseButton, TShiftState, int, int) {
-    frmPomppeli->HiiriAlhaalla = 0;
-}
-
-// ---- The countdown
-
-// The countdown stops before the message, so that no tick comes while it is open; the buttons
-// change only when it has been dismissed.
-void TfrmPomppeli::naks(TObject*) {
-    TfrmPomppeli& f = *frmPomppeli;
-    if (f.AikaJaljella > 0) {
-        --f.AikaJaljella;
-        f.NaytaAika(f.AikaJaljella);
-        if (AikaKerrotaan(f.AikaJaljella))
-            AnnounceText(f.lblAika);
-        return;
-    }
-    f.tmrAika->SetEnabled(false);
-    ShowMessage(tr(kAikaLoppui));
-    f.PeliLoppui();
-}
-
 // ---- The other windows
 
 void TfrmPomppeli::btnHighscoreClick(TObject*) {
     // Another game may have saved since this one read the file.
-    frmPomppeli->LueTaulukko();
+    LueTaulukko();
     frmHighscore->pbNimilista->update();
     frmHighscore->Show();
 }
@@ -572,28 +465,8 @@ void TfrmPomppeli::btnHelpClick(TObject*) {
 }
 
 void TfrmPomppeli::btnAsetusClick(TObject*) {
-    frmPomppeli->btnCustomPeli->setEnabled(false);
+    Kulku.AsetuksetAvattu();
     frmAsetus->Show();
-}
-
-void TfrmPomppeli::NaytaAikaraja(bool paalla) {
-    const bool mustana = paalla && SarjaKaynnissa == 0;
-    const QColor vari = ColorFromValue(mustana ? clBlack : clGray);
-    lblOtsake2->SetFontColor(vari);
-    lblAika->SetFontColor(vari);
-}
-
-void TfrmPomppeli::TarkistaEnnatys() {
-    const int sija = ennatys::Sija(ParhaatPisteet, Pisteet);
-    if (sija == ennatys::EiSijaa)
-        return;
-    Sija = sija;
-    // The name window is not modal, so a game may start before OK: the ranked score waits
-    // apart from Pisteet. A newer result replaces one that is still waiting.
-    EnnatysPisteet = Pisteet;
-    if (frmNewscore->isVisible())
-        frmNewscore->NaytaTulos();
-    frmNewscore->Show();
 }
 
 // ---- Keyboard play
@@ -601,13 +474,12 @@ void TfrmPomppeli::TarkistaEnnatys() {
 // A press of the mouse puts the keyboard's cursor on the pressed cell and hides it.
 void TfrmPomppeli::LautaPainettu(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                  int Y) {
-    TfrmPomppeli& f = *frmPomppeli;
     if (const std::optional<QPoint> ruutu = RuutuKohdassa(X, Y)) {
-        f.KohdistinX = ruutu->x();
-        f.KohdistinY = ruutu->y();
+        KohdistinX = ruutu->x();
+        KohdistinY = ruutu->y();
     }
-    f.NaytaKohdistin(false);
-    f.NapautaLautaa(Sender, Button, Shift, X, Y);
+    NaytaKohdistin(false);
+    NapautaLautaa(Sender, Button, Shift, X, Y);
 }
 
 // While the cursor is hidden the first key only shows it: no key taps or leaves a cell that
@@ -639,32 +511,31 @@ void TfrmPomppeli::LautaNappain(TObject*, int& Key, TShiftState Shift, bool Tois
     }
     const bool tap = dx == 0 && dy == 0;
     Key = 0;
-    TfrmPomppeli& f = *frmPomppeli;
-    if (f.imLauta->Frame().isEmpty()) {
-        f.NaytaKohdistin(true);
+    if (imLauta->Frame().isEmpty()) {
+        NaytaKohdistin(true);
         return;
     }
     if (!tap) {
-        const int x = std::clamp(f.KohdistinX + dx, 0, lauta::Koko - 1);
-        const int y = std::clamp(f.KohdistinY + dy, 0, lauta::Koko - 1);
+        const int x = std::clamp(KohdistinX + dx, 0, lauta::Koko - 1);
+        const int y = std::clamp(KohdistinY + dy, 0, lauta::Koko - 1);
         // A screen reader says nothing of a focus that stays where it was: the edge is told.
-        if (x == f.KohdistinX && y == f.KohdistinY)
-            Announce(&f, tr("Reuna. %1.").arg(RuudunNimi(y, x)));
-        f.KohdistinX = x;
-        f.KohdistinY = y;
-        f.NaytaKohdistin(true);
+        if (x == KohdistinX && y == KohdistinY)
+            Announce(this, tr("Reuna. %1.").arg(RuudunNimi(y, x)));
+        KohdistinX = x;
+        KohdistinY = y;
+        NaytaKohdistin(true);
     } else if (!Toisto) { // a held key taps once, as a held button does
-        f.NapautaKohdistinta();
+        NapautaKohdistinta();
     }
 }
 
 void TfrmPomppeli::KohdistinEsiin(TObject*) {
-    frmPomppeli->NaytaKohdistin(true);
+    NaytaKohdistin(true);
 }
 
 // The player took the mouse: the keyboard's cursor goes, as a press on the board hides it.
 void TfrmPomppeli::KohdistinPois(TObject*) {
-    frmPomppeli->NaytaKohdistin(false);
+    NaytaKohdistin(false);
 }
 
 void TfrmPomppeli::NaytaKohdistin(bool nakyy) {
@@ -685,9 +556,4 @@ void TfrmPomppeli::NapautaKohdistinta() {
 // The cursor's cell is the board's focused cell: a screen reader says it and its tile.
 void TfrmPomppeli::KerroKohdistin() {
     SetAccessibleCurrentCell(imLauta, KohdistinY, KohdistinX);
-}
-
-// The cells whose tiles have changed are told again.
-void TfrmPomppeli::KerroLauta() {
-    TellAccessiblePartsChanged(imLauta);
 }

@@ -2,7 +2,6 @@
 #include "windows/PomppeliNewscore.h"
 
 #include "core/Cp1252.h"
-#include "core/Ennatys.h"
 #include "core/ScoreCodec.h"
 #include "platform/Colors.h"
 #include "windows/frmScores.h"
@@ -54,46 +53,32 @@ void TfrmNewscore::BuildLayout() {
 }
 
 void TfrmNewscore::Paivita(TObject*) {
-    frmNewscore->edNimi->setText(tr(kNimiAluksi));
+    edNimi->setText(tr(kNimiAluksi));
     // Every showing starts like the first one: typing replaces the suggested name.
-    frmNewscore->edNimi->selectAll();
-    frmNewscore->edNimi->setFocus();
-    frmNewscore->NaytaTulos();
+    edNimi->selectAll();
+    edNimi->setFocus();
+    NaytaTulos();
 }
 
 void TfrmNewscore::NaytaTulos() {
-    lblScore->SetCaption(tr("Tulos: %1").arg(frmPomppeli->EnnatysPisteet));
+    const pelikulku::Pelikulku& kulku = frmPomppeli->Kulku;
+    lblScore->SetCaption(tr("Tulos: %1").arg(kulku.EnnatysPisteet()));
     // Sija counts from 0; the player reads places as the list numbers them, from 1.
-    lblSija->SetCaption(tr("Sija: %1").arg(frmPomppeli->Sija + 1));
+    lblSija->SetCaption(tr("Sija: %1").arg(kulku.Sija() + 1));
     // Read after the name box as the focus comes to it: what the name is entered for.
     edNimi->setAccessibleDescription(tr("%1, %2").arg(lblScore->Caption(), lblSija->Caption()));
 }
 
 void TfrmNewscore::btnOkClick(TObject*) {
-    TfrmPomppeli& paa = *frmPomppeli;
     KirjaaTulos();
-    frmNewscore->Close();
+    Close();
     // Saved at once, so that a kill or a logout cannot lose the entry.
-    paa.TallennaTulokset();
+    frmPomppeli->TallennaTulokset();
     // The list may be open already; it must show the new row all the same.
     frmHighscore->pbNimilista->update();
     frmHighscore->Show();
-    // A game started while the name was being typed keeps its score.
-    if (paa.PeliKaynnissa == 0 && paa.SarjaKaynnissa == 0)
-        paa.Pisteet = 0;
 }
 
 void TfrmNewscore::KirjaaTulos() {
-    TfrmPomppeli& paa = *frmPomppeli;
-    score::ScoreTable taulukko = paa.Taulukko();
-    // The table may have changed since the score was ranked: a save merged in another game's
-    // rows. The score is ranked again against the table as it stands now.
-    const int sija = ennatys::Sija(taulukko.scores, paa.EnnatysPisteet);
-    if (sija != ennatys::EiSijaa) {
-        paa.Sija = sija;
-        ennatys::Lisaa(taulukko, sija, Cp1252Bytes(frmNewscore->edNimi->text()),
-                       paa.EnnatysPisteet);
-        paa.AsetaTaulukko(taulukko);
-        paa.TallentamattomatRivit.push_back({taulukko.names[sija], taulukko.scores[sija]});
-    }
+    frmPomppeli->Kulku.KirjaaEnnatys(Cp1252Bytes(edNimi->text()));
 }

@@ -29,13 +29,13 @@ void Kirjoita(QPainter& canvas, int x, int y, const QString& text) {
 
 // What a screen reader reads of a row of the list: its rank from 1, the name and the score.
 QString RivinNimi(int rivi, int) {
-    const TfrmPomppeli& paa = *frmPomppeli;
+    const pelikulku::Pelikulku& kulku = frmPomppeli->Kulku;
     // The buffers are gone once the main window has saved them on its way out.
     const QString nimi =
-        paa.ParhaatNimet[rivi] ? score::NameText(*paa.ParhaatNimet[rivi]) : QString();
+        kulku.ParhaatNimet()[rivi] ? score::NameText(*kulku.ParhaatNimet()[rivi]) : QString();
     // One arg() for all three, so that a "%1" in a name is read as it is written.
     return TfrmHighscore::tr("%1. %2, %3")
-        .arg(QString::number(rivi + 1), nimi, QString::number(paa.ParhaatPisteet[rivi]));
+        .arg(QString::number(rivi + 1), nimi, QString::number(kulku.ParhaatPisteet()[rivi]));
 }
 
 } // namespace
@@ -60,9 +60,8 @@ void TfrmHighscore::BuildLayout() {
 }
 
 void TfrmHighscore::Tulokset(TObject*) {
-    QPainter& canvas = frmHighscore->pbNimilista->Canvas();
-    const TfrmPomppeli& paa = *frmPomppeli;
-    KerroRivit();
+    QPainter& canvas = pbNimilista->Canvas();
+    const pelikulku::Pelikulku& kulku = frmPomppeli->Kulku;
     QFont font = canvas.font();
     font.setPixelSize(kRiviFonttiPikseleina);
     canvas.setFont(font);
@@ -70,18 +69,19 @@ void TfrmHighscore::Tulokset(TObject*) {
     for (int i = 0; i < score::kRows; ++i) {
         // The buffers are gone once the main window has saved them on its way out. A name too
         // wide for its column is cut short with an ellipsis, clear of its score.
-        if (paa.ParhaatNimet[i])
+        if (kulku.ParhaatNimet()[i])
             Kirjoita(canvas, 0, kRivinKorkeus * i,
-                     mitat.elidedText(score::NameText(*paa.ParhaatNimet[i]), Qt::ElideRight,
+                     mitat.elidedText(score::NameText(*kulku.ParhaatNimet()[i]), Qt::ElideRight,
                                       kPisteidenX - kNimenVali));
-        Kirjoita(canvas, kPisteidenX, kRivinKorkeus * i, QString::number(paa.ParhaatPisteet[i]));
+        Kirjoita(canvas, kPisteidenX, kRivinKorkeus * i,
+                 QString::number(kulku.ParhaatPisteet()[i]));
     }
     MerkitseKohdistus(canvas);
 }
 
 // The row that the keyboard is on wears the focus ring while the list has the focus.
 void TfrmHighscore::MerkitseKohdistus(QPainter& canvas) {
-    const TPaintBox& lista = *frmHighscore->pbNimilista;
+    const TPaintBox& lista = *pbNimilista;
     const int rivi = AccessibleCurrentPart(&lista);
     if (!lista.hasFocus() || rivi < 0)
         return;
@@ -91,11 +91,11 @@ void TfrmHighscore::MerkitseKohdistus(QPainter& canvas) {
                   FocusRingColour(lista.palette(), lista.palette().color(QPalette::Window)));
 }
 
-// A screen reader is told the rows that have changed since it last read them.
-void TfrmHighscore::KerroRivit() {
-    TellAccessiblePartsChanged(pbNimilista);
+void TfrmHighscore::KerroRivit(const std::vector<int>& rivit) {
+    pbNimilista->update();
+    TellAccessiblePartsChanged(pbNimilista, rivit, {});
 }
 
 void TfrmHighscore::btnOkClick(TObject*) {
-    frmHighscore->Close();
+    Close();
 }

@@ -5,10 +5,12 @@
 #include "platform/Form.h"
 
 #include <QCoreApplication>
+#include <vector>
 
 class QPainter;
 
-// The top ten of series: ten names and scores, best first.
+// The top ten of series ("Parhaat pelisarjat"): ten names and scores, best first. The unit
+// is frmScores, the window frmHighscore.
 class TfrmHighscore : public TForm {
     // The texts of the window, translated in its own context.
     Q_DECLARE_TR_FUNCTIONS(TfrmHighscore)
@@ -24,8 +26,8 @@ public:
     void Tulokset(TObject* Sender);
     void btnOkClick(TObject* Sender);
 
-    // Tells screen readers the rows that the list shows now.
-    void KerroRivit();
+    // These rows read otherwise now: they are drawn again and told to screen readers.
+    void KerroRivit(const std::vector<int>& rivit);
 
 private:
     void MerkitseKohdistus(QPainter& canvas);

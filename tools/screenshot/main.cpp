@@ -65,7 +65,7 @@ bool Fail(const char* what) {
 // output, when the game did not follow the boards foreseen.
 bool PlayTheSeries(TfrmPomppeli& window) {
     const std::vector<Board> boards =
-        SeriesBoards(kBoardsCleared + 1, window.SarjanAlkutaso, window.SarjanLisays);
+        SeriesBoards(kBoardsCleared + 1, window.Kulku.SarjanAlkutaso(), window.Kulku.SarjanLisays());
     // "Onnistuit." after each cleared board closes as soon as it opens.
     QTimer closer;
     closer.setInterval(0);
@@ -74,18 +74,18 @@ bool PlayTheSeries(TfrmPomppeli& window) {
 
     QTest::mouseClick(window.btnUusiPeli, Qt::LeftButton);
     for (int i = 0; i < kBoardsCleared; ++i) {
-        if (window.Ruudut != boards[i].tiles)
+        if (window.Kulku.Ruudut() != boards[i].tiles)
             return Fail("a board of the series is not the one foreseen");
         const lauta::Siirrot& chosen = boards[i].chosen;
         for (auto cell = chosen.rbegin(); cell != chosen.rend(); ++cell)
             Tap(window, *cell);
     }
     const lauta::Siirrot& last = boards[kBoardsCleared].chosen;
-    if (window.Ruudut != boards[kBoardsCleared].tiles || int(last.size()) < kTapsOnTheLastBoard)
+    if (window.Kulku.Ruudut() != boards[kBoardsCleared].tiles || int(last.size()) < kTapsOnTheLastBoard)
         return Fail("the last board of the series is not the one foreseen");
     for (int i = 1; i <= kTapsOnTheLastBoard; ++i)
         Tap(window, last[last.size() - i]);
-    if (window.SarjaKaynnissa != 1 || window.PeliKaynnissa != 1)
+    if (window.Kulku.SarjaKaynnissa() != 1 || window.Kulku.PeliKaynnissa() != 1)
         return Fail("the series ended before its screenshot");
     return true;
 }
