@@ -6,10 +6,41 @@
 # build tree is lent to that user for the run and given back to its owner after, however the
 # run ends. Where the tree lies below a folder that user may not pass through (a clone in
 # root's home), the run sees the tree at its own path through a private view of that folder
-# that holds the tree alone. Run by root; as a normal user it simply runs the tests.
-#
-#   scripts/test-unprivileged.sh BUILD [ctest arguments...]
+# that holds the tree alone. Run by root; as a normal user it simply runs the tests (--help).
 set -euo pipefail
+
+usage() {
+    cat <<'USAGE'
+Usage: scripts/test-unprivileged.sh [--help] BUILD [CTEST_ARGUMENT...]
+
+Runs the tests of the build tree BUILD as a normal user, as a distribution builds. Run by
+root, it runs them as the system user pomppeli-test (made the first time, without a home or
+a login), with a fresh HOME and TMPDIR of its own; BUILD is lent to that user for the run
+and given back to its owner after, however the run ends. Where the tree lies below a folder
+that user may not pass through (a clone in root's home), the run sees it at its own path
+through a private view that holds the tree alone; the tree's files must be readable by
+every user. Run by a normal user, it simply runs the tests.
+
+Options:
+  BUILD           the build tree whose tests run, e.g. build
+  CTEST_ARGUMENT  passed to ctest, e.g. -R test_play to run only the tests it matches
+  --help          show this help and exit
+
+Exit status:
+  0      every test run passed
+  1      the tree's files are not readable by the test user
+  64     no BUILD folder given
+  other  a test failed (ctest's status)
+USAGE
+}
+if [ "${1-}" = --help ]; then
+    usage
+    exit 0
+fi
+if [ $# -lt 1 ] || [ ! -d "$1" ]; then
+    usage >&2
+    exit 64
+fi
 
 build="$(cd "$1" && pwd)"
 shift
