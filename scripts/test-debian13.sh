@@ -24,6 +24,7 @@ Exit status:
   0      scripts/test.sh passed in Debian 13
   1      not run as root, or FOLDER holds an unfinished chroot
   64     a wrong argument
+  130    stopped by SIGINT, SIGTERM or SIGHUP (everything unmounted)
   other  making the chroot failed, or scripts/test.sh failed there (its status)
 USAGE
 }
