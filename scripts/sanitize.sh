@@ -23,10 +23,9 @@ Exit status:
   other  configuring or building failed, or a test failed (ctest's status)
 USAGE
 }
-if [ "${1-}" = --help ]; then
-    usage
-    exit 0
-fi
+case "${1-}" in
+--help) usage; exit 0 ;;
+esac
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build-asan"

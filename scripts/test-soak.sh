@@ -28,10 +28,9 @@ Exit status:
   other  installing or building failed
 USAGE
 }
-if [ "${1-}" = --help ]; then
-    usage
-    exit 0
-fi
+case "${1-}" in
+--help) usage; exit 0 ;;
+esac
 runs=${1:-20}
 sanitized=${2:-3}
 if ! [[ "$runs" =~ ^[0-9]+$ && "$sanitized" =~ ^[0-9]+$ ]]; then

@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs a build's tests as a normal user, as a distribution builds: the user pomppeli-test (made
-# the first time, a system user without a home or a login), with a fresh HOME and TMPDIR of its
-# own, and git's leave (in that HOME) to read the repository, which belongs to another. The
-# build tree is lent to that user for the run and given back to its owner after, however the
-# run ends. Where the tree lies below a folder that user may not pass through (a clone in
-# root's home), the run sees the tree at its own path through a private view of that folder
-# that holds the tree alone. Run by root; as a normal user it simply runs the tests (--help).
+# Runs a build's tests as a normal user, as a distribution builds (--help). Run by root, the
+# user pomppeli-test also gets git's leave (in its HOME) to read the repository, which belongs
+# to another.
 set -euo pipefail
 
 usage() {
@@ -33,10 +29,9 @@ Exit status:
   other  a test failed (ctest's status)
 USAGE
 }
-if [ "${1-}" = --help ]; then
-    usage
-    exit 0
-fi
+case "${1-}" in
+--help) usage; exit 0 ;;
+esac
 if [ $# -lt 1 ] || [ ! -d "$1" ]; then
     usage >&2
     exit 64

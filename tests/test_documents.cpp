@@ -548,7 +548,8 @@ TEST_P(ScriptHelp, SaysItsUsageOptionsAndExitCodes) {
     const std::string& script = GetParam();
     const std::string text = Slurp(Source("scripts/" + script));
     // Run only a script that takes --help: any other would do its work.
-    ASSERT_NE(text.find("--help)"), std::string::npos) << script << " takes no --help";
+    ASSERT_NE(text.find("--help) usage; exit 0 ;;"), std::string::npos)
+        << script << " takes no --help";
     const Ran run = ScriptRun()(script, "--help");
     EXPECT_EQ(run.ended, "exit 0") << run.err;
     EXPECT_EQ(run.err, "");
