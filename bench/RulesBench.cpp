@@ -184,5 +184,7 @@ int main(int argc, char** argv) {
     budgets.AtMost("WriteScoreFile, full file", reporter.Seconds("BM_WriteScoreFile") * 1e6, 20.0,
                    "us");
     budgets.Print();
-    return budgets.AllMet() && !reporter.Failed() ? 0 : 1;
+    if (reporter.Failed())
+        return 2; // a benchmark that reported an error measured nothing to hold to a budget
+    return budgets.AllMet() ? 0 : 1;
 }

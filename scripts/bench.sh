@@ -1,18 +1,51 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the benchmarks in Release into build-bench/ and runs them, from any directory:
-#  1. the rules and the score codec under Google Benchmark, with their absolute budgets;
-#  2. start-up, window openings and taps of the game against a minimal Qt program, side by
-#     side in the same run, on the offscreen platform and, where Xvfb is installed, on an
-#     X server started here for the purpose. Their budgets are kept in instructions counted
-#     under valgrind's callgrind; times and peak memory are reported beside them.
-#
-#   scripts/bench.sh [bench_ui options, e.g. --startup-runs=31 --tap-runs=5]
-#
-# The whole output is also written to build-bench/results-<commit>.txt.
-#
-# Exit status: 0 when every budget is met, 1 when one is missed, 2 when something failed.
+# Builds the benchmarks in Release into build-bench/ and runs them against their budgets (--help).
 set -uo pipefail
+
+usage() {
+    cat <<'USAGE'
+Usage: scripts/bench.sh [--help] [OPTION...]
+
+Builds the benchmarks in Release into build-bench/ (installing valgrind when it is missing)
+and runs them, from any folder:
+  1. the rules and the score codec under Google Benchmark (bench_rules), with their
+     absolute budgets;
+  2. start-up, window openings and taps of the game against a minimal Qt program, side by
+     side in the same run (bench_ui), on the offscreen platform and, where Xvfb is
+     installed, on an X server started for the purpose. Their budgets are kept in
+     instructions counted under valgrind's callgrind; times and peak memory are reported
+     beside them.
+Each budget is printed as met or MISSED. The whole output is also written to
+build-bench/results-COMMIT.txt (COMMIT-dirty when the tree has uncommitted changes).
+
+Options (the start-up and interaction benchmark's, bench_ui's):
+  --startup-runs=N   timed start-ups of each program (default 21)
+  --open-runs=N      timed runs of the window openings (default 11)
+  --count-runs=N     start-ups of each program counted under callgrind (default 5)
+  --taps=N           taps of each timed tap run (default 1000)
+  --tap-runs=N       timed tap runs (default 3)
+  --counted-taps=N   taps counted under callgrind (default 200)
+  --warm-up=N        uncounted taps before the counted or timed ones (default 50)
+  --cpu=N            the processor the tap probes run on (default the last one)
+  --no-realtime      run the tap probes without a real-time priority
+  --help             show this help and exit
+
+Exit status:
+  0   every budget met
+  1   a budget missed
+  2   something failed: installing valgrind, the build, a benchmark or a probe
+  64  a wrong option
+USAGE
+}
+for argument in "$@"; do
+    case "$argument" in
+    --help) usage; exit 0 ;;
+    --startup-runs=[0-9]* | --open-runs=[0-9]* | --count-runs=[0-9]* | --taps=[0-9]* | \
+        --tap-runs=[0-9]* | --counted-taps=[0-9]* | --warm-up=[0-9]* | --cpu=[0-9]* | --no-realtime) ;;
+    *) usage >&2; exit 64 ;;
+    esac
+done
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build-bench"
@@ -43,10 +76,13 @@ echo "Machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut 
 echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
+# The run's status is the worst of the benchmarks': 1 a budget missed, 2 a failure; a
+# benchmark that crashed (a signal's status) counts as a failure.
 worst=0
 note_status() {
-    if [ "$1" -gt "$worst" ]; then
-        worst=$1
+    local status=$(($1 > 2 ? 2 : $1))
+    if [ "$status" -gt "$worst" ]; then
+        worst=$status
     fi
 }
 

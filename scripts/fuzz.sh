@@ -1,15 +1,36 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Configures and builds the score file fuzzer (the CMake option POMPPELI_FUZZ: clang, libFuzzer,
-# the address and undefined-behaviour sanitizers) in BUILD/fuzz/, then runs it over the seed
-# corpus.
-#
-#   scripts/fuzz.sh [RUNS [BUILD]]   RUNS = number of inputs to try (default 200000);
-#                                    BUILD = the build tree to work in (default build/)
-#
-# Exits non-zero when the build fails or the fuzzer finds a crash; the input that caused it
-# is left in BUILD/fuzz/ as crash-* (or leak-*, timeout-*, ...).
+# Builds the score file's fuzzer and runs it over the seeds (--help).
 set -eu
+
+usage() {
+    cat <<'USAGE'
+Usage: scripts/fuzz.sh [--help] [RUNS [BUILD]]
+
+Configures and builds the score file's fuzzer in BUILD/fuzz/ (the CMake option
+POMPPELI_FUZZ: clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer; the target
+fuzz_score_codec), then runs it for RUNS inputs over the checked-in seeds (fuzz/corpus/,
+only read). The inputs it adds go to BUILD/fuzz/corpus/; an input that fails is left in
+BUILD/fuzz/ as crash-*, leak-* or timeout-*. Nothing is written into the source tree.
+
+Options:
+  RUNS    the number of inputs to try (default 200000)
+  BUILD   the build tree to work in (default build/)
+  --help  show this help and exit
+
+Exit status:
+  0      the build passed and the fuzzer found nothing
+  64     a wrong argument
+  other  the build failed, or the fuzzer found an input that fails
+USAGE
+}
+case "${1-}" in
+--help) usage; exit 0 ;;
+esac
+case "${1:-200000}" in
+'' | *[!0-9]*) usage >&2; exit 64 ;;
+esac
+[ $# -le 2 ] || { usage >&2; exit 64; }
 
 runs="${1:-200000}"
 root="$(cd "$(dirname "$0")/.." && pwd)"

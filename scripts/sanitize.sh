@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the game and every test with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-asan/ and runs the whole test suite there. Any memory error, any undefined behaviour
-# and any leak fails the test that caused it.
-#
-#   scripts/sanitize.sh [ctest arguments...]     e.g. scripts/sanitize.sh -R test_play
-#
-# Expects what scripts/setup.sh installs. The score-file fuzzer is left out here: it has
-# sanitizers of its own (scripts/fuzz.sh).
+# The test suite in a build with AddressSanitizer and UndefinedBehaviorSanitizer (--help).
 set -euo pipefail
+
+usage() {
+    cat <<'USAGE'
+Usage: scripts/sanitize.sh [--help] [CTEST_ARGUMENT...]
+
+Configures build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer
+(-DPOMPPELI_SANITIZE=ON, at -O1 with debug information), builds the game and its tests
+there and runs them with CTest. Any memory error, undefined behaviour or leak fails the
+test that caused it. The score file's fuzzer is left out: it has sanitizers of its own
+(scripts/fuzz.sh). The packaging tests are not configured there. Expects what
+scripts/setup.sh installs.
+
+Options:
+  CTEST_ARGUMENT  passed to ctest, e.g. -R test_play to run only the tests it matches
+  --help          show this help and exit
+
+Exit status:
+  0      every test run passed
+  other  configuring or building failed, or a test failed (ctest's status)
+USAGE
+}
+case "${1-}" in
+--help) usage; exit 0 ;;
+esac
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build-asan"

@@ -6,6 +6,32 @@
 # reader, the compositor, the packaging and fuzzing tools); works from any current directory.
 set -euo pipefail
 
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then # run, not sourced
+    usage() {
+        cat <<'USAGE'
+Usage: scripts/setup.sh [--help]
+
+Installs what is missing on Debian 12 or 13 (as root, with apt-get): what the game needs,
+and what its tests need (the screen reader, the compositor, the packaging and fuzzing
+tools). Then configures build/ with every test on (the packaging tests and the fuzzer's
+short run included) and builds everything. scripts/run.sh and scripts/test.sh start with it.
+
+Options:
+  --help  show this help and exit
+
+Exit status:
+  0      installed and built
+  64     a wrong argument
+  other  installing, configuring or building failed
+USAGE
+    }
+    case "${1-}" in
+    --help) usage; exit 0 ;;
+    "") ;;
+    *) usage >&2; exit 64 ;;
+    esac
+fi
+
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 

@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs the whole test suite (scripts/test.sh) on a fresh Debian 13 ("trixie") inside a chroot,
-# as root. Makes the chroot with debootstrap the first time, from the Debian archive that this
-# machine's apt already uses, and reuses it afterwards. Each run copies a clean copy of the
-# repository's committed tree (git archive HEAD) into the chroot, so uncommitted changes and
-# this machine's build folders are not part of the test.
-#
-#   scripts/test-debian13.sh [chroot folder]     default /var/tmp/hurjapomppeli-trixie
-#
-# Needs root, debootstrap and about 3 GB of disk. The chroot stays for the next run; delete
-# the folder to start again from nothing.
+# scripts/test.sh on a fresh Debian 13 ("trixie") inside a chroot (--help).
 set -euo pipefail
+
+usage() {
+    cat <<'USAGE'
+Usage: scripts/test-debian13.sh [--help] [FOLDER]
+
+Runs the project's CI, scripts/test.sh, on a fresh Debian 13 ("trixie") in a chroot, as
+root. Makes the chroot in FOLDER with debootstrap the first time (installing debootstrap
+when it is missing), from the Debian archive that this machine's apt already uses, and
+reuses it afterwards; delete the folder to start again from nothing. Mounts /proc, /sys,
+/dev, /dev/pts and /dev/shm in it, copies the repository's committed tree (git archive
+HEAD: nothing uncommitted, no build folder) to /srv/hurjapomppeli there and runs
+scripts/test.sh inside, with a ccache kept in the chroot. Unmounts everything when it ends,
+however it ends. Needs about 3 GB of disk.
+
+Options:
+  FOLDER  where the chroot is kept (default /var/tmp/hurjapomppeli-trixie)
+  --help  show this help and exit
+
+Exit status:
+  0      scripts/test.sh passed in Debian 13
+  1      not run as root, or FOLDER holds an unfinished chroot
+  64     a wrong argument
+  130    stopped by SIGINT, SIGTERM or SIGHUP (everything unmounted)
+  other  making the chroot failed, or scripts/test.sh failed there (its status)
+USAGE
+}
+case "${1-}" in
+--help) usage; exit 0 ;;
+-*) usage >&2; exit 64 ;;
+esac
+[ $# -le 1 ] || { usage >&2; exit 64; }
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CHROOT="$(realpath -m "${1:-/var/tmp/hurjapomppeli-trixie}")"

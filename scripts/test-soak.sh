@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Shows a test that depends on luck: runs the whole suite again and again while a busy loop on
-# every processor loads the machine, RUNS times in the ordinary build and SANITIZED times in
-# the sanitizer build, and prints each test that failed with the number of runs it failed in.
-# Not part of CI: a change to the tests is checked with it before it is called done. Builds
-# what is missing first, as scripts/test.sh does (as root it installs what is missing).
-#
-#   scripts/test-soak.sh [RUNS [SANITIZED [ctest arguments...]]]   defaults: 20 and 3
-#                                        e.g. scripts/test-soak.sh 50 0 -R 'test_accessibility'
-#
-# Exits with 0 when every run passed, 1 otherwise.
+# Shows a test that depends on luck: the suite again and again on a loaded machine (--help).
 set -euo pipefail
 
+usage() {
+    cat <<'USAGE'
+Usage: scripts/test-soak.sh [--help] [RUNS [SANITIZED [CTEST_ARGUMENT...]]]
+
+Shows a test that depends on luck. Builds what is missing first, as scripts/test.sh does
+(scripts/setup.sh: as root it installs what is missing), then runs the test suite again and
+again while a busy loop on every processor loads the machine: RUNS times in build/ and
+SANITIZED times in the sanitizer build (scripts/sanitize.sh). Prints each test that failed
+with the number of runs it failed in, and keeps a failed run's output in
+build/soak-run-N.log. Not part of CI: a change to the tests is checked with it before it is
+called done.
+
+Options:
+  RUNS            runs in build/ (default 20)
+  SANITIZED       runs in the sanitizer build (default 3)
+  CTEST_ARGUMENT  passed to ctest, e.g. -R test_play to run only the tests it matches
+  --help          show this help and exit
+
+Exit status:
+  0      every run passed
+  1      a run failed
+  64     RUNS or SANITIZED is not a number
+  other  installing or building failed
+USAGE
+}
+case "${1-}" in
+--help) usage; exit 0 ;;
+esac
 runs=${1:-20}
 sanitized=${2:-3}
+if ! [[ "$runs" =~ ^[0-9]+$ && "$sanitized" =~ ^[0-9]+$ ]]; then
+    usage >&2
+    exit 64
+fi
 shift $(($# < 2 ? $# : 2))
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 

@@ -1,15 +1,41 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs a build's tests as a normal user, as a distribution builds: the user pomppeli-test (made
-# the first time, a system user without a home or a login), with a fresh HOME and TMPDIR of its
-# own, and git's leave (in that HOME) to read the repository, which belongs to another. The
-# build tree is lent to that user for the run and given back to its owner after, however the
-# run ends. Where the tree lies below a folder that user may not pass through (a clone in
-# root's home), the run sees the tree at its own path through a private view of that folder
-# that holds the tree alone. Run by root; as a normal user it simply runs the tests.
-#
-#   scripts/test-unprivileged.sh BUILD [ctest arguments...]
+# Runs a build's tests as a normal user, as a distribution builds (--help). Run by root, the
+# user pomppeli-test also gets git's leave (in its HOME) to read the repository, which belongs
+# to another.
 set -euo pipefail
+
+usage() {
+    cat <<'USAGE'
+Usage: scripts/test-unprivileged.sh [--help] BUILD [CTEST_ARGUMENT...]
+
+Runs the tests of the build tree BUILD as a normal user, as a distribution builds. Run by
+root, it runs them as the system user pomppeli-test (made the first time, without a home or
+a login), with a fresh HOME and TMPDIR of its own; BUILD is lent to that user for the run
+and given back to its owner after, however the run ends. Where the tree lies below a folder
+that user may not pass through (a clone in root's home), the run sees it at its own path
+through a private view that holds the tree alone; the tree's files must be readable by
+every user. Run by a normal user, it simply runs the tests.
+
+Options:
+  BUILD           the build tree whose tests run, e.g. build
+  CTEST_ARGUMENT  passed to ctest, e.g. -R test_play to run only the tests it matches
+  --help          show this help and exit
+
+Exit status:
+  0      every test run passed
+  1      the tree's files are not readable by the test user
+  64     no BUILD folder given
+  other  a test failed (ctest's status)
+USAGE
+}
+case "${1-}" in
+--help) usage; exit 0 ;;
+esac
+if [ $# -lt 1 ] || [ ! -d "$1" ]; then
+    usage >&2
+    exit 64
+fi
 
 build="$(cd "$1" && pwd)"
 shift

@@ -6,7 +6,9 @@
 # is missing. Where the guide pairs names with a file, "`name` (`file`)", the file must define
 # each name.
 #
-# usage: test_guide.sh SOURCE_DIR [GUIDE]   (GUIDE relative to SOURCE_DIR or absolute)
+# test_documents runs it on the guide, and on a guide that pairs names with the wrong files.
+#
+# usage: guide_names.sh SOURCE_DIR [GUIDE]   (GUIDE absolute, or relative to the current folder)
 set -euo pipefail
 
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
