@@ -204,8 +204,7 @@ bool Pelikulku::SiirtoLaillinen(int x, int y) const {
 }
 
 void Pelikulku::Napauta(int x, int y) {
-    if (!lautaPelissa_ || hiiriAlhaalla_ || x < 0 || x >= lauta::Koko || y < 0 ||
-        y >= lauta::Koko)
+    if (!lautaPelissa_ || hiiriAlhaalla_ || x < 0 || x >= lauta::Koko || y < 0 || y >= lauta::Koko)
         return;
     if (!SiirtoLaillinen(x, y)) {
         Kerro([x, y](Kuuntelija& k) { k.LaitonSiirto(x, y); });
@@ -214,9 +213,8 @@ void Pelikulku::Napauta(int x, int y) {
     EiPiirtoa eiPiirtoa;
     lauta::Napauta(ruudut_, x, y, eiPiirtoa);
     lauta::Siirrot laskeneet;
-    lauta::NaapuritJarjestyksessa(x, y, [&laskeneet](int nx, int ny) {
-        laskeneet.emplace_back(nx, ny);
-    });
+    lauta::NaapuritJarjestyksessa(x, y,
+                                  [&laskeneet](int nx, int ny) { laskeneet.emplace_back(nx, ny); });
     pisteet_ = Summa(pisteet_, 1);
     // A tap adds its bonus and a second, and the countdown then takes its second as a tick
     // does.

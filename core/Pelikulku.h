@@ -146,9 +146,7 @@ public:
     const std::array<std::unique_ptr<score::NameBuffer>, score::kRows>& ParhaatNimet() const {
         return parhaatNimet_;
     }
-    const std::array<std::int32_t, score::kRows>& ParhaatPisteet() const {
-        return parhaatPisteet_;
-    }
+    const std::array<std::int32_t, score::kRows>& ParhaatPisteet() const { return parhaatPisteet_; }
     score::ScoreTable Taulukko() const;
     // The place (0 the best) and the score waiting in the name window.
     std::int32_t Sija() const { return sija_; }

@@ -63,7 +63,11 @@ public:
             TellFocus();
     }
 
+    // Only while a reader listens: an event makes the part's object, which is wasted work on
+    // every tap when nobody asks about it.
     void Tell(const std::vector<int>& parts, QAccessible::Event kind) const {
+        if (!QAccessible::isActive())
+            return;
         for (int index : parts) {
             if (index < 0 || index >= Count())
                 continue;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 #include <QString>
+#include <vector>
 
 class QWidget;
 class TImage;

@@ -3,9 +3,7 @@
 
 #include "core/Arpa.h"
 #include "core/Asetukset.h"
-#include "core/Ennatys.h"
 #include "core/ScoreFile.h"
-#include "core/Summa.h"
 #include "platform/Accessibility.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
@@ -21,7 +19,6 @@
 #include "windows/Versio.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -84,7 +81,8 @@ bool AikaKerrotaan(std::int32_t sekunteja) {
 }
 
 QKeySequence Pikanappain(std::string_view nimi) {
-    return QKeySequence(QString::fromUtf8(nimi.data(), int(nimi.size())), QKeySequence::PortableText);
+    return QKeySequence(QString::fromUtf8(nimi.data(), int(nimi.size())),
+                        QKeySequence::PortableText);
 }
 
 QKeySequence Pikanappain(nappaimet::Kohde kohde) {
@@ -99,7 +97,7 @@ QString LopetusNappain(const char* nappi, nappaimet::Kohde kohde) {
 
 // What a screen reader says as a board comes: the series' first one also tells that a series
 // began and how to end it, since the button that ends it is then out of the player's hearing.
-QString KenttaAlkoi(const pelikulku::Pelikulku& kulku) {
+QString KenttaAlkoiKerrottuna(const pelikulku::Pelikulku& kulku) {
     const QString kerrottava =
         TfrmPomppeli::tr("Kenttä %1, pisteitä %2.").arg(kulku.Kentta()).arg(kulku.Pisteet());
     if (kulku.Kentta() > 1)
@@ -108,7 +106,7 @@ QString KenttaAlkoi(const pelikulku::Pelikulku& kulku) {
         .arg(kerrottava, LopetusNappain(kKeskeytaSarja, nappaimet::Kohde::Sarja));
 }
 
-QString PeliAlkoi(const pelikulku::Pelikulku& kulku) {
+QString PeliAlkoiKerrottuna(const pelikulku::Pelikulku& kulku) {
     QString kerrottava = TfrmPomppeli::tr("Yksittäinen peli alkoi.");
     if (kulku.AikaKay())
         kerrottava = TfrmPomppeli::tr("Yksittäinen peli alkoi. Aikaa %1 sekuntia.")
@@ -119,10 +117,11 @@ QString PeliAlkoi(const pelikulku::Pelikulku& kulku) {
 // A tap is heard at once: the score (and the time left, which a tap adds to), then the tiles
 // it lowered, as the tapped cell's neighbours now read.
 QString NapautusKerrottuna(const pelikulku::Pelikulku& kulku, int x, int y) {
-    const QString kerrottava = kulku.AikaKay() ? TfrmPomppeli::tr("Pisteitä %1, aikaa %2. %3.")
-                                                     .arg(kulku.Pisteet())
-                                                     .arg(kulku.AikaJaljella())
-                                               : TfrmPomppeli::tr("Pisteitä %1. %2.").arg(kulku.Pisteet());
+    const QString kerrottava = kulku.AikaKay()
+                                   ? TfrmPomppeli::tr("Pisteitä %1, aikaa %2. %3.")
+                                         .arg(kulku.Pisteet())
+                                         .arg(kulku.AikaJaljella())
+                                   : TfrmPomppeli::tr("Pisteitä %1. %2.").arg(kulku.Pisteet());
     return kerrottava.arg(RuudunNaapurit(y, x));
 }
 
@@ -373,11 +372,11 @@ void TfrmPomppeli::LaitonSiirto(int x, int y) {
 }
 
 void TfrmPomppeli::KenttaAlkoi() {
-    Announce(this, ::KenttaAlkoi(Kulku));
+    Announce(this, KenttaAlkoiKerrottuna(Kulku));
 }
 
 void TfrmPomppeli::PeliAlkoi() {
-    Announce(this, ::PeliAlkoi(Kulku));
+    Announce(this, PeliAlkoiKerrottuna(Kulku));
 }
 
 void TfrmPomppeli::LautaLoppui(pelikulku::Loppu loppu) {
