@@ -233,6 +233,46 @@ TEST_F(ScoreFileTest, SaveKeepsTheOwnerWherePermitted) {
     EXPECT_EQ(info.st_gid, kGroup);
 }
 
+// Another user's file that this user may write, in a folder where it may make files: the
+// replacement is this user's, with the earlier group where this user may give it, else the
+// group that a new file gets there, and with the earlier mode.
+TEST_F(ScoreFileTest, AnotherUsersFileIsReplacedWithItsGroupWherePermittedAndItsMode) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the file must belong to another user than the one who saves: needs root";
+    constexpr uid_t kOtherUser = 4321;
+    constexpr gid_t kOtherGroup = 8765;
+    // A set-group-ID folder: a new file in it gets the folder's group, not the saver's.
+    constexpr gid_t kFolderGroup = 777;
+    ASSERT_EQ(::chown(dir_.c_str(), 0, kFolderGroup), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 02777), 0);
+    // Writable by the saver through its group or as any other user; no umask leaves this mode.
+    constexpr mode_t kMode = 0662;
+    const struct {
+        const char* what;
+        gid_t earlier;
+        gid_t after;
+    } groups[] = {
+        {"the saver's own group", kNobody, kNobody},
+        {"a group that the saver is not in", kOtherGroup, kFolderGroup},
+    };
+    for (const auto& group : groups) {
+        SCOPED_TRACE(group.what);
+        WriteEarlierFile(earlier_);
+        ASSERT_EQ(::chown(path_.c_str(), kOtherUser, group.earlier), 0);
+        ASSERT_EQ(::chmod(path_.c_str(), kMode), 0);
+        EXPECT_EQ(
+            AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 0 : 1; }),
+            0)
+            << "the save should have gone through";
+        EXPECT_EQ(OnDisk(), replacement_);
+        struct stat info {};
+        ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, kNobody);
+        EXPECT_EQ(info.st_gid, group.after);
+        EXPECT_EQ(info.st_mode & 07777, kMode);
+    }
+}
+
 TEST_F(ScoreFileTest, ANewFileGetsTheModeThatTheUmaskLeaves) {
     for (const mode_t mask : {022, 077, 0}) {
         SCOPED_TRACE(mask);
