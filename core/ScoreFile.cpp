@@ -23,15 +23,6 @@ namespace {
 constexpr int kTemporaryNameAttempts = 100;
 constexpr int kMaxLinksFollowed = 40; // as the kernel allows in one path
 
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 std::string BaseNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -4,6 +4,7 @@
 #include "Unprivileged.h"
 
 #include "core/Asetukset.h"
+#include "core/Posix.h"
 #include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
 
@@ -487,6 +488,23 @@ TEST_F(ScoreFileTest, TheTemporaryFileOfAnotherUsersRunningProcessStays) {
         GTEST_SKIP() << "process 1 belongs to this user";
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(fs::exists(ofInit)) << "a running save's file was taken for a stray";
+}
+
+// The folder of the file that a save writes, where its temporary file and its lock are made.
+TEST(DirectoryOfAPath, IsWhatStandsBeforeTheLastSlash) {
+    const struct {
+        const char* path;
+        const char* directory;
+    } cases[] = {
+        {"Pomppeli.scr", "."},
+        {"/Pomppeli.scr", "/"},
+        {"/home/pelaaja/.local/share/hurjapomppeli/Pomppeli.scr",
+         "/home/pelaaja/.local/share/hurjapomppeli"},
+        {"hurjapomppeli/Pomppeli.scr", "hurjapomppeli"},
+        {"./Pomppeli.scr", "."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DirectoryOf(c.path), c.directory) << c.path;
 }
 
 // The two looks at a process, as the kernel may answer them: another user's process runs; a
