@@ -8,6 +8,7 @@
 // X server with the accessibility bus (tests/atspi_session.sh), and takes the events itself
 // with an update handler, which keeps them from the bus.
 #include "TestSupport.h"
+#include "Viestit.h"
 
 #include "core/Arpa.h"
 #include "platform/Accessibility.h"
@@ -641,8 +642,7 @@ TEST_F(ScreenReader, WindowsBarsAndPicturesAreNamed) {
 // the box's description alone: its label labels the box's hidden icon, so no reader takes it
 // for text of its own, and the OK button stays named by its caption alone.
 TEST_F(ScreenReader, ABoxsMessageIsToldOnce) {
-    for (const QString& message :
-         {QStringLiteral("Onnistuit."), QStringLiteral("Hävisit, koska aika loppui.")}) {
+    for (const QString& message : {kOnnistuit, kAikaLoppui}) {
         SCOPED_TRACE(message.toStdString());
         QString description;
         QStringList unrelatedTexts;
@@ -677,7 +677,7 @@ TEST_F(ScreenReader, AClosedBoxStillAnswersAScreenReader) {
         for (QWidget* part : box->findChildren<QWidget*>())
             ids.push_back(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(part)));
     };
-    ShowMessage(QStringLiteral("Onnistuit."));
+    ShowMessage(kOnnistuit);
     ASSERT_GT(ids.size(), 2u);
     ProcessEvents();
     for (QAccessible::Id id : ids) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Series and single games played through the main window with real mouse events.
 #include "TestSupport.h"
+#include "Viestit.h"
 
 #include "core/Arpa.h"
 #include "platform/Colors.h"
@@ -142,7 +143,7 @@ TEST_F(Play, ASeriesGrowsByFifteenAndSumsItsTapsAcrossBoards) {
             AsetaSiemen(nextSeeds[board++]);
     };
     Replay(first);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    EXPECT_EQ(boxes.texts, QStringList{kOnnistuit});
     ExpectState(State::Series);
     EXPECT_EQ(f->SarjanTaso, 30);
     auto second = GeneratorChoices(12, 30);
@@ -227,7 +228,7 @@ TEST_F(Play, AStuckSeriesSaysSoThenChecksTheTopTen) {
         ExpectState(State::NoGame);
     };
     Tap(0, 0);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Ei laillisia siirtoja jäljellä.")});
+    EXPECT_EQ(boxes.texts, QStringList{kEiSiirtoja});
     EXPECT_FALSE(nameWindowDuringMessage);
     EXPECT_TRUE(frmNewscore->isVisible());
     EXPECT_EQ(f->Sija, 8);
@@ -253,7 +254,7 @@ TEST_F(Play, ASingleGameClearedEndsWithItsMessage) {
     const auto chosen = Start(f->btnCustomPeli, 21, 20);
     ExpectState(State::SingleGame);
     Replay(chosen);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    EXPECT_EQ(boxes.texts, QStringList{kOnnistuit});
     ExpectState(State::NoGame);
     EXPECT_FALSE(frmNewscore->isVisible()) << "single games have no top ten";
     EXPECT_EQ(f->Pisteet, 20);
@@ -268,7 +269,7 @@ TEST_F(Play, ASingleGameStuckOrStoppedEnds) {
     Start(f->btnCustomPeli, 21, 20);
     SetBoard({{0, 1, 1}, {1, 0, 1}, {6, 6, 2}});
     Tap(0, 0);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Ei laillisia siirtoja jäljellä.")});
+    EXPECT_EQ(boxes.texts, QStringList{kEiSiirtoja});
     ExpectState(State::NoGame);
 
     auto next = Start(f->btnCustomPeli, 22, 20);
@@ -288,7 +289,7 @@ TEST_F(Play, ACountdownOfSixtyShowsZeroAfterSixtyTicksAndLosesAtTheNext) {
     EXPECT_TRUE(boxes.texts.isEmpty());
     boxes.onBox = [&](QMessageBox*) { EXPECT_FALSE(f->tmrAika->Enabled()); };
     f->naks(f->tmrAika);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Hävisit, koska aika loppui.")});
+    EXPECT_EQ(boxes.texts, QStringList{kAikaLoppui});
     ExpectState(State::NoGame);
 }
 
@@ -340,13 +341,13 @@ TEST_F(Play, WithNoBonusATapAtZeroStillLosesAtTheNextTick) {
     EXPECT_EQ(f->lblAika->Caption(), QStringLiteral("0"));
     EXPECT_TRUE(boxes.texts.isEmpty());
     f->naks(f->tmrAika);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Hävisit, koska aika loppui.")});
+    EXPECT_EQ(boxes.texts, QStringList{kAikaLoppui});
 }
 
 TEST_F(Play, ALimitOfZeroLosesAtTheFirstTick) {
     StartTimedGame(0, 3);
     f->naks(f->tmrAika);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Hävisit, koska aika loppui.")});
+    EXPECT_EQ(boxes.texts, QStringList{kAikaLoppui});
     ExpectState(State::NoGame);
 }
 
@@ -357,7 +358,7 @@ TEST_F(Play, ClearingATimedGameStopsTheCountdownBeforeItsMessage) {
     const auto chosen = Start(f->btnCustomPeli, 8, 15);
     boxes.onBox = [&](QMessageBox*) { EXPECT_FALSE(f->tmrAika->Enabled()); };
     Replay(chosen);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    EXPECT_EQ(boxes.texts, QStringList{kOnnistuit});
     ProcessEvents();
     EXPECT_EQ(boxes.texts.size(), 1);
 }
@@ -649,7 +650,7 @@ TEST_F(KeyboardPlay, SpaceAndEnterTapTheCursorsCell) {
     boxes.onBox = [&](QMessageBox*) { EXPECT_FALSE(f->tmrAika->Enabled()); };
     Key(Qt::Key_Up); // the mouse hid the cursor: this only shows it
     Key(Qt::Key_Space);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    EXPECT_EQ(boxes.texts, QStringList{kOnnistuit});
     ExpectState(State::NoGame);
 }
 
@@ -669,7 +670,7 @@ TEST_F(KeyboardPlay, ASeriesBoardClearedByKeysLeadsToTheNext) {
     };
     for (auto it = first.rbegin(); it != first.rend(); ++it)
         tapByKeys(*it);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    EXPECT_EQ(boxes.texts, QStringList{kOnnistuit});
     EXPECT_EQ(f->SarjanTaso, 30);
     const auto second = GeneratorChoices(12, 30);
     tapByKeys(second.back());

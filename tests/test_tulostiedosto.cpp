@@ -7,6 +7,7 @@
 #include "FileBytes.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
+#include "Viestit.h"
 
 #include "core/Ennatys.h"
 #include "core/ScoreCodec.h"
@@ -45,8 +46,6 @@
 
 namespace {
 
-const QString kEiTallennu =
-    QStringLiteral("Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
 
 std::string ReadFile(const QString& path) {
     return ReadWholeFile(QFile::encodeName(path).toStdString()).value_or("");
@@ -1032,7 +1031,7 @@ TEST_P(TerminationSignal, EntersTheResultOfASeriesThatEndsStuckWhileItsMessageIs
         QTest::mouseRelease(main().windowHandle(), Qt::LeftButton, {}, cell);
     });
     EXPECT_EQ(TheApplication().exec(), 0);
-    EXPECT_EQ(openBox, QStringLiteral("Ei laillisia siirtoja jäljellä."));
+    EXPECT_EQ(openBox, kEiSiirtoja);
     const auto disk = Disk();
     ASSERT_TRUE(disk);
     EXPECT_EQ(NameOf(disk->table.names[1]), "[Nimi]");

@@ -4,6 +4,7 @@
 // window that opens, the version box opens from the keyboard, the buttons' tool tips name their
 // keys, and a message box shows its whole caption and offers only its close box.
 #include "TestSupport.h"
+#include "Viestit.h"
 
 #include "core/ScoreCodec.h"
 #include "platform/Application.h"
@@ -266,7 +267,7 @@ TEST_F(WindowKeys, TheVersionBoxOpensByF12AndFromTheIconByEnterOrSpace) {
 TEST_F(WindowKeys, TheVersionBoxAndEveryMessageBoxCloseByEscape) {
     KeyOnBox escape(Qt::Key_Escape);
     frmPomppeli->About(nullptr);
-    ShowMessage(QStringLiteral("Onnistuit."));
+    ShowMessage(kOnnistuit);
     EXPECT_EQ(escape.texts.size(), 2);
     EXPECT_EQ(escape.closedByKey, 2);
 }
@@ -330,9 +331,9 @@ TEST_F(WindowKeys, AMessageBoxShowsItsWholeCaptionAndOnlyItsCloseBox) {
         boxes.append({box->frameGeometry().width(), box->windowFlags()});
     };
     // An error box between the two: its icon gives a box a new layout.
-    ShowMessage(QStringLiteral("Onnistuit."));
+    ShowMessage(kOnnistuit);
     ShowErrorBox(QStringLiteral("Levy täynnä"));
-    ShowMessage(QString::fromUtf8("Ei laillisia siirtoja jäljellä."));
+    ShowMessage(kEiSiirtoja);
     QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
@@ -477,7 +478,7 @@ TEST_F(WindowKeys, AKeyHeldAsABoxOpensLeavesItOpenUntilANewPress) {
         SendKey(f->windowHandle(), QEvent::KeyPress, held); // the tap that opens the box
         poll.stop();
         SendKey(f->windowHandle(), QEvent::KeyRelease, held);
-        EXPECT_EQ(texts, QStringList{QStringLiteral("Onnistuit.")});
+        EXPECT_EQ(texts, QStringList{kOnnistuit});
         EXPECT_TRUE(closedBy.isEmpty()) << "closed by " << closedBy.join(", ").toStdString();
         EXPECT_TRUE(closedByNewPress);
         EXPECT_EQ(f->PeliKaynnissa, 0);
