@@ -15,9 +15,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWindow>
 #include <xcb/xcb.h>
 
@@ -243,6 +246,17 @@ QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part) {
     if (bar->orientation() == Qt::Horizontal)
         option.state |= QStyle::State_Horizontal;
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+void ExpectEveryLineWholeInTheBox(const QPlainTextEdit* box) {
+    int lastBottom = 0;
+    for (QTextBlock line = box->document()->begin(); line.isValid(); line = line.next()) {
+        ASSERT_NE(line.layout(), nullptr);
+        EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
+        if (!line.text().isEmpty())
+            lastBottom = box->cursorRect(QTextCursor(line)).bottom();
+    }
+    EXPECT_LE(lastBottom, box->viewport()->height()) << "the last words are cut off";
 }
 
 lauta::Siirrot GeneratorChoices(std::uint32_t seed, int n) {

@@ -24,6 +24,7 @@
 class TApplication;
 class TfrmPomppeli;
 class QAccessibleEvent;
+class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
 
@@ -155,6 +156,10 @@ EarlierFile EarlierVersionsFile();
 
 // Where a part of a scroll bar (arrow, trough, thumb) lies in its current state.
 QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part);
+
+// Checks that each line of a text box of hand-broken lines (the rules) stands on one line of
+// the box, unwrapped, and that the last line with words is not cut off at the box's foot.
+void ExpectEveryLineWholeInTheBox(const QPlainTextEdit* box);
 
 // The cells that the board generator chooses for `n` reverse taps from `seed`, in the order
 // it chose them; tapping them last first clears the board. Leaves the random source as the

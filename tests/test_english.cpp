@@ -29,8 +29,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <memory>
@@ -267,17 +266,8 @@ TEST_F(English, EveryCaptionIsWholeInsideItsWindowAndClearOfTheOthers) {
 TEST_F(English, TheRulesLinesFitTheBoxWithoutWrapping) {
     frmHelp->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmHelp));
-    TMemo* memo = frmHelp->Memo1;
-    const QTextDocument* text = memo->document();
-    EXPECT_EQ(text->blockCount(), 18);
-    int lastBottom = 0;
-    for (QTextBlock line = text->begin(); line.isValid(); line = line.next()) {
-        ASSERT_NE(line.layout(), nullptr);
-        EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
-        if (!line.text().isEmpty())
-            lastBottom = memo->cursorRect(QTextCursor(line)).bottom();
-    }
-    EXPECT_LE(lastBottom, memo->viewport()->height()) << "the last words are cut off";
+    EXPECT_EQ(frmHelp->Memo1->document()->blockCount(), 18);
+    ExpectEveryLineWholeInTheBox(frmHelp->Memo1);
 }
 
 // A series to its end, the name entered and the list; every box and the name window in English.
