@@ -70,10 +70,49 @@ protected:
         return names;
     }
 
+    // The file holds `bytes`, and nothing else is left in its folder.
+    void ExpectTheFileAloneHolding(const std::string& bytes) const {
+        EXPECT_EQ(OnDisk(), bytes);
+        EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    }
+
+    struct stat Info() const {
+        struct stat info {};
+        EXPECT_EQ(::stat(path_.c_str(), &info), 0) << path_;
+        return info;
+    }
+
+    // Gives the file to the user that AsUnprivilegedUser runs as.
+    void GiveTheFileToTheSaver() const {
+        ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
+    }
+
+    // No file may be made in the folder, except by root.
+    void MakeTheFolderReadOnly() const {
+        fs::permissions(dir_, fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
+                                                 fs::perms::others_write));
+    }
+
+    // The replacement saved as the unprivileged user, for whom permissions count as they do
+    // not for root: "saved", "refused", or how the saving child failed.
+    std::string SaveAsUnprivilegedUser() const {
+        const int result = AsUnprivilegedUser(
+            [this] { return SaveFileAtomically(path_, replacement_) ? kSaved : kRefused; });
+        if (result == kSaved)
+            return "saved";
+        if (result == kRefused)
+            return "refused";
+        return "the saving child ended with " + std::to_string(result);
+    }
+
     fs::path dir_;
     std::string path_;
     const std::string earlier_ = "earlier file, whole\n" + AllByteValues();
     const std::string replacement_ = "replacement bytes " + std::string(5000, 'r');
+
+private:
+    static constexpr int kSaved = 0;
+    static constexpr int kRefused = 1;
 };
 
 // ---- Reading --------------------------------------------------------------------------------
@@ -151,8 +190,7 @@ TEST_F(ScoreFileTest, SaveCreatesAndReplacesTheFileAndLeavesNothingElse) {
     ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
     EXPECT_EQ(OnDisk(), replacement_);
     ASSERT_TRUE(SaveFileAtomically(path_, ""));
-    EXPECT_EQ(OnDisk(), "");
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    ExpectTheFileAloneHolding("");
 }
 
 TEST_F(ScoreFileTest, SaveIntoMissingDirectoryFails) {
@@ -174,14 +212,9 @@ TEST_F(ScoreFileTest, SaveIntoReadOnlyDirectoryFailsAndKeepsTheEarlierFile) {
     WriteEarlierFile(earlier_);
     // Read-only for its owner too: a file that the saver may write is rightly written in place.
     fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
-    EXPECT_EQ(
-        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 1 : 0; }), 0)
-        << "the save should have failed";
-    EXPECT_EQ(OnDisk(), earlier_);
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    MakeTheFolderReadOnly();
+    EXPECT_EQ(SaveAsUnprivilegedUser(), "refused");
+    ExpectTheFileAloneHolding(earlier_);
 }
 
 TEST_F(ScoreFileTest, SaveWritesThroughLinksToTheFileTheyName) {
@@ -213,9 +246,7 @@ TEST_F(ScoreFileTest, SaveKeepsTheModeOfTheFile) {
         WriteEarlierFile(earlier_);
         ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
         ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
-        struct stat info {};
-        ASSERT_EQ(::stat(path_.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, mode);
+        EXPECT_EQ(Info().st_mode & 07777, mode);
     }
 }
 
@@ -228,8 +259,7 @@ TEST_F(ScoreFileTest, SaveKeepsTheOwnerWherePermitted) {
     constexpr gid_t kGroup = 8765;
     ASSERT_EQ(::chown(path_.c_str(), kUser, kGroup), 0);
     ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
-    struct stat info {};
-    ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+    const struct stat info = Info();
     EXPECT_EQ(info.st_uid, kUser);
     EXPECT_EQ(info.st_gid, kGroup);
 }
@@ -261,13 +291,9 @@ TEST_F(ScoreFileTest, AnotherUsersFileIsReplacedWithItsGroupWherePermittedAndIts
         WriteEarlierFile(earlier_);
         ASSERT_EQ(::chown(path_.c_str(), kOtherUser, group.earlier), 0);
         ASSERT_EQ(::chmod(path_.c_str(), kMode), 0);
-        EXPECT_EQ(
-            AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 0 : 1; }),
-            0)
-            << "the save should have gone through";
+        EXPECT_EQ(SaveAsUnprivilegedUser(), "saved");
         EXPECT_EQ(OnDisk(), replacement_);
-        struct stat info {};
-        ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+        const struct stat info = Info();
         EXPECT_EQ(info.st_uid, kNobody);
         EXPECT_EQ(info.st_gid, group.after);
         EXPECT_EQ(info.st_mode & 07777, kMode);
@@ -282,9 +308,7 @@ TEST_F(ScoreFileTest, ANewFileGetsTheModeThatTheUmaskLeaves) {
         const bool saved = SaveFileAtomically(path_, replacement_);
         ::umask(previous);
         ASSERT_TRUE(saved);
-        struct stat info {};
-        ASSERT_EQ(::stat(path_.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+        EXPECT_EQ(Info().st_mode & 07777, 0666 & ~mask);
     }
 }
 
@@ -292,11 +316,8 @@ TEST_F(ScoreFileTest, AReadOnlyFileIsNotReplaced) {
     WriteEarlierFile(earlier_);
     ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
     fs::permissions(dir_, fs::perms::all);
-    EXPECT_EQ(
-        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 1 : 0; }), 0)
-        << "the save should have failed";
-    EXPECT_EQ(OnDisk(), earlier_);
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    EXPECT_EQ(SaveAsUnprivilegedUser(), "refused");
+    ExpectTheFileAloneHolding(earlier_);
 }
 
 TEST_F(ScoreFileTest, WhatIsNotARegularFileIsNotReplaced) {
@@ -314,20 +335,12 @@ TEST_F(ScoreFileTest, WhatIsNotARegularFileIsNotReplaced) {
 // written in place, keeping its inode.
 TEST_F(ScoreFileTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     WriteEarlierFile(earlier_);
-    ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
-    struct stat before {};
-    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
-    EXPECT_EQ(
-        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 0 : 1; }), 0)
-        << "the save should have gone through";
-    EXPECT_EQ(OnDisk(), replacement_);
-    struct stat after {};
-    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    ASSERT_NO_FATAL_FAILURE(GiveTheFileToTheSaver());
+    const struct stat before = Info();
+    MakeTheFolderReadOnly();
+    EXPECT_EQ(SaveAsUnprivilegedUser(), "saved");
+    ExpectTheFileAloneHolding(replacement_);
+    EXPECT_EQ(Info().st_ino, before.st_ino);
 }
 
 // A file of another user that this user may write, shared in a sticky folder open to all
@@ -337,18 +350,13 @@ TEST_F(ScoreFileTest, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
         GTEST_SKIP() << "the file must belong to another user than the one who saves: needs root";
     WriteEarlierFile(earlier_);
     ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
-    struct stat before {};
-    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+    const struct stat before = Info();
     ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
-    EXPECT_EQ(
-        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 0 : 1; }), 0)
-        << "the save should have gone through";
-    EXPECT_EQ(OnDisk(), replacement_);
-    struct stat after {};
-    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(SaveAsUnprivilegedUser(), "saved");
+    ExpectTheFileAloneHolding(replacement_);
+    const struct stat after = Info();
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, before.st_uid) << "still the other user's";
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
 }
 
 // A folder that players share, sticky and open to all (1777), owned by a third user. A link
@@ -637,9 +645,8 @@ TEST_F(ScoreFileTest, AReplacementIsOnDiskBeforeItsRenameAndTheRenameAfterIt) {
 // only once the new bytes are in it.
 TEST_F(ScoreFileTest, AnInPlaceWriteCutsTheFileOnlyAfterWritingIt) {
     WriteEarlierFile(earlier_ + std::string(300, 'e'));
-    ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
-    fs::permissions(dir_, fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
-                                             fs::perms::others_write));
+    ASSERT_NO_FATAL_FAILURE(GiveTheFileToTheSaver());
+    MakeTheFolderReadOnly();
     const std::string shorter = replacement_.substr(0, 100);
     EXPECT_EQ(AsUnprivilegedUser([&] {
                   CallLog log(path_);
@@ -706,11 +713,9 @@ TEST_F(ScoreFileTest, ASaveKilledAfterAnyOfItsCallsLeavesTheEarlierOrTheNewBytes
             fs::permissions(dir_, fs::perms::all);
             fs::remove(path_);
             WriteEarlierFile(longer);
-            ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
+            ASSERT_NO_FATAL_FAILURE(GiveTheFileToTheSaver());
             if (inPlace)
-                fs::permissions(dir_,
-                                fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
-                                                   fs::perms::others_write));
+                MakeTheFolderReadOnly();
             const StoppedSave save = StartStoppingSave(
                 [&](int notifyFd) {
                     CallLog log(path_, stopAfter, notifyFd);
@@ -828,8 +833,7 @@ TEST_F(ScoreFileTest, SaveInPiecesWithInterruptionsWritesEveryByte) {
     FaultyCalls calls(Fault::None);
     ASSERT_TRUE(SaveFileAtomically(path_, replacement_, calls));
     EXPECT_EQ(calls.written(), replacement_.size());
-    EXPECT_EQ(OnDisk(), replacement_);
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    ExpectTheFileAloneHolding(replacement_);
 }
 
 TEST_F(ScoreFileTest, AnyFailingStepKeepsTheEarlierFileAndRemovesTheTemporary) {
@@ -851,8 +855,7 @@ TEST_F(ScoreFileTest, AnyFailingStepKeepsTheEarlierFileAndRemovesTheTemporary) {
         WriteEarlierFile(earlier_);
         FaultyCalls calls(c.fault, c.failAfterBytes);
         EXPECT_FALSE(SaveFileAtomically(path_, replacement_, calls));
-        EXPECT_EQ(OnDisk(), earlier_);
-        EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+        ExpectTheFileAloneHolding(earlier_);
     }
 }
 
