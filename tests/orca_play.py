@@ -41,46 +41,43 @@ BUTTON = "(?:push )?button"
 # What Orca says last of a message box: its OK's tool tip, after "OK push button.".
 BOX_OK_TOOL_TIP = "OK (Esc)"
 LIST_POINTS = 36
-# The game's texts that Orca speaks, in each language the test plays in; the messages with
-# their placeholders as the game fills them.
+# The game's texts that Orca speaks, each in Finnish and in English, the two languages that the
+# test plays in; the messages with their placeholders as the game fills them.
 TEXTS = {
-    "fi": {
-        "locale": "C.UTF-8",
-        "row": "Rivi", "column": "sarake", "empty": "tyhjä", "neighbours": "Naapurit",
-        "left": "vasemmalla", "above": "ylhäällä", "right": "oikealla", "below": "alhaalla",
-        "score": "Pisteitä {}", "illegal": "Laiton siirto.", "edge": "Reuna.",
-        "series started": "Pelisarja alkoi. Kenttä 1, pisteitä 0. Keskeytä sarja: F2.",
-        "cleared": "Onnistuit.", "board": "Kenttä {}, pisteitä {}.",
-        "series over": "Pelisarja päättyi, pisteitä {}.",
-        "result": r"Tulos: {}, Sija: (\d+)\.?",
-        "help": "Peliohjeet dialog",
-        "rules": ("Pelin ideana on tyhjentää lauta numeroista. ",
-                  "Kun napautat hiirellä ruutua, jokainen ",
-                  "ympäröivä ruutu (ei vinosti) vähenee yhdellä. "),
-        "time limit": "Aikaraja check box", "starting time": "Aikaa alussa",
-        "game started": "Yksittäinen peli alkoi. Aikaa {} sekuntia. Keskeytä peli: F3.",
-        "time": "Aikaa {}.", "time up": "Hävisit, koska aika loppui.",
-    },
-    "en": {
-        "locale": "en_US.UTF-8",
-        "row": "Row", "column": "column", "empty": "empty", "neighbours": "Neighbors",
-        "left": "left", "above": "above", "right": "right", "below": "below",
-        "score": "Score {}", "illegal": "Illegal move.", "edge": "Edge.",
-        "series started": "Series started. Board 1, score 0. End series: F2.",
-        "cleared": "You cleared the board!", "board": "Board {}, score {}.",
-        "series over": "Series over, score {}.",
-        "result": r"Score: {}, Rank: (\d+)\.?",
-        "help": "How to play dialog",
-        "rules": ("The aim of the game is to clear the board of ",
-                  "numbers. When you click a tile, each tile ",
-                  "next to it (not diagonally) goes down by one. "),
-        "time limit": "Time limit check box", "starting time": "Starting time",
-        "game started": "Single game started. {} seconds on the clock. End game: F3.",
-        "time": "Time {}.", "time up": "Time is up. You lost.",
-    },
+    "locale": ("C.UTF-8", "en_US.UTF-8"),
+    "row": ("Rivi", "Row"),
+    "column": ("sarake", "column"),
+    "empty": ("tyhjä", "empty"),
+    "neighbours": ("Naapurit", "Neighbors"),
+    "left": ("vasemmalla", "left"),
+    "above": ("ylhäällä", "above"),
+    "right": ("oikealla", "right"),
+    "below": ("alhaalla", "below"),
+    "score": ("Pisteitä {}", "Score {}"),
+    "illegal": ("Laiton siirto.", "Illegal move."),
+    "edge": ("Reuna.", "Edge."),
+    "series started": ("Pelisarja alkoi. Kenttä 1, pisteitä 0. Keskeytä sarja: F2.",
+                       "Series started. Board 1, score 0. End series: F2."),
+    "cleared": ("Onnistuit.", "You cleared the board!"),
+    "board": ("Kenttä {}, pisteitä {}.", "Board {}, score {}."),
+    "series over": ("Pelisarja päättyi, pisteitä {}.", "Series over, score {}."),
+    "result": (r"Tulos: {}, Sija: (\d+)\.?", r"Score: {}, Rank: (\d+)\.?"),
+    "help": ("Peliohjeet dialog", "How to play dialog"),
+    "rules": (("Pelin ideana on tyhjentää lauta numeroista. ",
+               "Kun napautat hiirellä ruutua, jokainen ",
+               "ympäröivä ruutu (ei vinosti) vähenee yhdellä. "),
+              ("The aim of the game is to clear the board of ",
+               "numbers. When you click a tile, each tile ",
+               "next to it (not diagonally) goes down by one. ")),
+    "time limit": ("Aikaraja check box", "Time limit check box"),
+    "starting time": ("Aikaa alussa", "Starting time"),
+    "game started": ("Yksittäinen peli alkoi. Aikaa {} sekuntia. Keskeytä peli: F3.",
+                     "Single game started. {} seconds on the clock. End game: F3."),
+    "time": ("Aikaa {}.", "Time {}."),
+    "time up": ("Hävisit, koska aika loppui.", "Time is up. You lost."),
 }
 ENGLISH = "--english" in sys.argv[1:-1]
-T = TEXTS["en" if ENGLISH else "fi"]
+T = {key: texts[1 if ENGLISH else 0] for key, texts in TEXTS.items()}
 CELL = re.compile(rf"{T['row']} (\d+), {T['column']} (\d+): (\d+|{T['empty']}) {BUTTON}\.")
 
 
