@@ -392,6 +392,15 @@ class Game:
         check(errors == "", "the game's error output with Orca running:\n" + errors)
 
 
+def read_down(speech, what, matches):
+    """Down to the next line of a list or a text: Orca says that line alone. Its index."""
+    start = speech.mark()
+    key("Down")
+    index = speech.wait_for(what, matches, start)
+    check(len(speech.said(start)) == 1, f"a line a key: {speech.said(start)}")
+    return index
+
+
 def play_series(game):
     speech = game.speech
     start = speech.mark()
@@ -428,12 +437,8 @@ def play_series(game):
     key("Tab")
     speech.wait_for("the first row", lambda said: re.fullmatch(r"1\. .*, \d+\.", said), start)
     for row in range(2, rank + 1):
-        start = speech.mark()
-        key("Down")
-        index = speech.wait_for(f"row {row}", lambda said: re.fullmatch(rf"{row}\. .*, \d+\.",
-                                                                       said), start)
-        said = speech.said(start)
-        check(len(said) == 1, f"a row a key: {said}")
+        index = read_down(speech, f"row {row}",
+                          lambda said: re.fullmatch(rf"{row}\. .*, \d+\.", said))
     check(speech.lines()[index] == f"{rank}. Sokea, {game.points}.",
           "the new row: " + speech.lines()[index])
     start = speech.mark()
@@ -450,10 +455,7 @@ def read_rules(game):
     key("Tab")
     speech.wait_line(T["rules"][0], start)
     for line in T["rules"][1:]:
-        start = speech.mark()
-        key("Down")
-        speech.wait_line(line, start)
-        check(len(speech.said(start)) == 1, f"a line a key: {speech.said(start)}")
+        read_down(speech, repr(line), lambda said: said == line)
     start = speech.mark()
     key("Escape")
     game.expect_landing(start, "escape")
