@@ -163,6 +163,15 @@ void ProcessEvents() {
 
 // Qt counts a window active while a window it is transient for has the focus, so the test
 // waits for the focus itself to reach this one.
+QPoint TileCentre(const TfrmPomppeli& f, int x, int y) {
+    return f.imLauta->geometry().topLeft() + QPoint(30 * x + 15, 30 * y + 15);
+}
+
+void TapTile(TfrmPomppeli& f, int x, int y, Qt::MouseButton button) {
+    QTest::mousePress(f.windowHandle(), button, {}, TileCentre(f, x, y));
+    QTest::mouseRelease(f.windowHandle(), button, {}, TileCentre(f, x, y));
+}
+
 void DrawBoard(TfrmPomppeli& f, std::initializer_list<std::tuple<int, int, int>> tiles) {
     f.Ruudut = {};
     for (const auto& [x, y, v] : tiles)

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QMessageBox>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -124,6 +125,13 @@ std::string SignalTestName(const testing::TestParamInfo<int>& info);
 
 // Lets the event loop run until nothing is pending.
 void ProcessEvents();
+
+// The centre of the tile (x, y) of the main window's board, in the window.
+QPoint TileCentre(const TfrmPomppeli& f, int x, int y);
+
+// A press and a release of `button` on the tile (x, y), sent to the main window as the
+// player's mouse sends them, so that the board's capture of the mouse applies.
+void TapTile(TfrmPomppeli& f, int x, int y, Qt::MouseButton button = Qt::LeftButton);
 
 // Gives the main window a board with tiles (x, y, value) only where listed, drawn on screen.
 void DrawBoard(TfrmPomppeli& f, std::initializer_list<std::tuple<int, int, int>> tiles);

@@ -45,12 +45,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
     }
 
-    void Tap(int x, int y) {
-        const QPoint centre = f->imLauta->geometry().topLeft() + QPoint(30 * x + 15, 30 * y + 15);
-        QTest::mousePress(f->windowHandle(), Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(f->windowHandle(), Qt::LeftButton, {}, centre);
-    }
-
     // A board with tiles only where listed, drawn on screen.
     void SetBoard(std::initializer_list<std::tuple<int, int, int>> tiles) {
         DrawBoard(*f, tiles);
@@ -277,7 +271,7 @@ TEST_F(English, ASeriesEndsInTheNameWindowAndTheList) {
     EXPECT_EQ(f->btnUusiPeli->text(), QStringLiteral("End series"));
     f->Pisteet = 130; // with this tap, enters the default table at rank 8
     SetBoard({{0, 1, 1}, {1, 0, 1}, {6, 6, 2}});
-    Tap(0, 0);
+    TapTile(*f, 0, 0);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("No legal moves left.")});
     EXPECT_EQ(boxes.titles, QStringList{QString::fromUtf8(kOhjelmanNimi)});
     EXPECT_EQ(f->btnUusiPeli->text(), QStringLiteral("New series"));

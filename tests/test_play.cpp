@@ -32,17 +32,13 @@ protected:
 
     // A press and a release of `button` on the tile (x, y).
     void Tap(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-        Press(x, y, button);
-        Release(x, y, button);
+        TapTile(*f, x, y, button);
     }
     void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(f->windowHandle(), button, {}, TileCentre(x, y));
+        QTest::mousePress(f->windowHandle(), button, {}, TileCentre(*f, x, y));
     }
     void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseRelease(f->windowHandle(), button, {}, TileCentre(x, y));
-    }
-    QPoint TileCentre(int x, int y) const {
-        return f->imLauta->geometry().topLeft() + QPoint(30 * x + 15, 30 * y + 15);
+        QTest::mouseRelease(f->windowHandle(), button, {}, TileCentre(*f, x, y));
     }
 
     // Starts a series or a single game whose board comes from `seed`, and returns the

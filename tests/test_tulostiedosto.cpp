@@ -128,6 +128,13 @@ protected:
 
     std::optional<OnDisk> Disk() { return Parse(ReadFile(scratch_.scoreFile())); }
 
+    // A folder takes the file's place, so that every save fails until it is gone again.
+    void MakeTheSavesFail() {
+        ASSERT_TRUE(QFile::remove(scratch_.scoreFile()));
+        ASSERT_TRUE(QDir().mkdir(scratch_.scoreFile()));
+    }
+    void LetTheSavesThrough() { ASSERT_TRUE(QDir().rmdir(scratch_.scoreFile())); }
+
     // Lets the unprivileged user reach the data folder (AsUnprivilegedUser).
     void OpenTheWayToTheDataFolder() {
         for (const QString& folder : {scratch_.path(), scratch_.file("data")})
@@ -351,13 +358,12 @@ TEST_F(ScoreFileOfThePlayer, AFailedSaveTellsThePlayerAndTheNextSaveStillBringsT
     PutOnDisk(Table("D"), {0, 60, 3, 60});
     Start();
     // The file turns unreadable: the save at OK may not replace it.
-    ASSERT_TRUE(QFile::remove(scratch_.scoreFile()));
-    ASSERT_TRUE(QDir().mkdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(MakeTheSavesFail());
     EnterName(950, QStringLiteral("Uusi"));
     EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
     EXPECT_TRUE(QFileInfo(scratch_.scoreFile()).isDir());
 
-    ASSERT_TRUE(QDir().rmdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(LetTheSavesThrough());
     PutOnDisk(Table("E"), {0, 60, 3, 60});
     EXPECT_EQ(Close(), 0);
     const auto disk = Disk();
@@ -833,14 +839,13 @@ TEST_F(ScoreFileOfThePlayer, TheListMergesTheRowsThatThisGameCouldNotSaveYet) {
     PutOnDisk(Table("D"), {0, 60, 3, 60});
     Start();
     // The save at OK fails: the file has turned into a folder.
-    ASSERT_TRUE(QFile::remove(scratch_.scoreFile()));
-    ASSERT_TRUE(QDir().mkdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(MakeTheSavesFail());
     EnterName(850, QStringLiteral("Oma"));
     ASSERT_EQ(boxes_.texts, QStringList{kEiTallennu});
     frmHighscore->Close();
 
     // Another game saves a table of its own.
-    ASSERT_TRUE(QDir().rmdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(LetTheSavesThrough());
     PutOnDisk(Table("E"), {0, 60, 3, 60});
     const std::string theirs = ReadFile(scratch_.scoreFile());
     QTest::mouseClick(main().btnHighscore, Qt::LeftButton);
@@ -882,8 +887,7 @@ TEST_F(ScoreFileOfThePlayer, OkRanksTheScoreAgainstTheTableAsItStandsThen) {
     ASSERT_EQ(main().ParhaatPisteet[1], 980) << "the settings' save merged the other rows";
 
     // OK's save fails.
-    ASSERT_TRUE(QFile::remove(scratch_.scoreFile()));
-    ASSERT_TRUE(QDir().mkdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(MakeTheSavesFail());
     frmNewscore->edNimi->setText(QStringLiteral("Oma"));
     QTest::mouseClick(frmNewscore->btnOk, Qt::LeftButton);
     EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
@@ -893,7 +897,7 @@ TEST_F(ScoreFileOfThePlayer, OkRanksTheScoreAgainstTheTableAsItStandsThen) {
               (std::vector<std::int32_t>{1000, 980, 960, 940, 900, 800, 700, 600, 550, 500}));
     EXPECT_EQ(main().Sija, 8);
 
-    ASSERT_TRUE(QDir().rmdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(LetTheSavesThrough());
     EXPECT_EQ(Close(), 0);
     const auto disk = Disk();
     ASSERT_TRUE(disk);
@@ -1017,11 +1021,7 @@ TEST_P(TerminationSignal, EntersTheResultOfASeriesThatEndsStuckWhileItsMessageIs
         while (main().ParhaatNimet[0])
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
-    QTimer::singleShot(0, [this] {
-        const QPoint cell = main().imLauta->geometry().topLeft() + QPoint(15, 15);
-        QTest::mousePress(main().windowHandle(), Qt::LeftButton, {}, cell);
-        QTest::mouseRelease(main().windowHandle(), Qt::LeftButton, {}, cell);
-    });
+    QTimer::singleShot(0, [this] { TapTile(main(), 0, 0); });
     EXPECT_EQ(TheApplication().exec(), 0);
     EXPECT_EQ(openBox, kEiSiirtoja);
     const auto disk = Disk();
