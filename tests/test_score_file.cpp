@@ -575,6 +575,16 @@ TEST(StatLine, SaysEndedForAZombieOrAProcessInItsExit) {
         EXPECT_EQ(StatSaysEnded(c.line), c.ended) << c.line;
 }
 
+// In a child process that saves: tells the parent through `notifyFd` that the save has reached
+// its stop point, then waits there until it is killed.
+[[noreturn]] void StopHere(int notifyFd) {
+    const char reached = 'x';
+    if (::write(notifyFd, &reached, 1) != 1)
+        ::_exit(3);
+    for (;;)
+        ::pause();
+}
+
 // Every system call of a save, in order: "open <what>", "write", "fsync", "close", "rename",
 // "truncate". After call number `stopAfter` (counted from 1) the process tells its parent
 // through `notifyFd` and waits there to be killed.
@@ -619,13 +629,8 @@ public:
 private:
     void Log(const char* call) {
         calls.emplace_back(call);
-        if (static_cast<int>(calls.size()) != stopAfter_)
-            return;
-        const char reached = 'x';
-        if (::write(notifyFd_, &reached, 1) != 1)
-            ::_exit(3);
-        for (;;)
-            ::pause();
+        if (static_cast<int>(calls.size()) == stopAfter_)
+            StopHere(notifyFd_);
     }
 
     std::string path_;
@@ -872,26 +877,18 @@ public:
     // Writes the first half of the bytes, and stops at the next write.
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         if (point_ == StopPoint::HalfWritten && wroteHalf_)
-            StopHere();
+            StopHere(notifyFd_);
         wroteHalf_ = true;
         return SaveSystemCalls::Write(fd, data, point_ == StopPoint::HalfWritten ? size / 2 : size);
     }
 
     int Rename(const char* from, const char* to) override {
         if (point_ == StopPoint::BeforeRename)
-            StopHere();
+            StopHere(notifyFd_);
         return SaveSystemCalls::Rename(from, to);
     }
 
 private:
-    [[noreturn]] void StopHere() {
-        const char reached = 'x';
-        if (::write(notifyFd_, &reached, 1) != 1)
-            ::_exit(3);
-        for (;;)
-            ::pause();
-    }
-
     StopPoint point_;
     int notifyFd_;
     bool wroteHalf_ = false;
