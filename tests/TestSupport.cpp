@@ -161,8 +161,6 @@ void ProcessEvents() {
     QApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Qt counts a window active while a window it is transient for has the focus, so the test
-// waits for the focus itself to reach this one.
 QPoint TileCentre(const TfrmPomppeli& f, int x, int y) {
     return f.imLauta->geometry().topLeft() + QPoint(30 * x + 15, 30 * y + 15);
 }
@@ -208,6 +206,8 @@ bool ActivateWindow(QWidget* window) {
     } else {
         window->activateWindow();
     }
+    // Qt counts a window active while a window it is transient for has the focus, so the test
+    // waits for the focus itself to reach this one.
     return QTest::qWaitFor(
         [window] {
             return QGuiApplication::focusWindow() == window->windowHandle() &&
