@@ -19,7 +19,8 @@ import time
 
 import pyatspi
 
-SIZE = 12
+from play_support import SIZE, Failure, check, solve
+
 PROGRAM = "hurjapomppeli"
 MAIN_TITLE = "Hehkuvainen HurjaPomppeli -peli"
 # Each wait is for a line that Orca speaks within a second or two; the limit is generous for a
@@ -79,15 +80,6 @@ TEXTS = {
 ENGLISH = "--english" in sys.argv[1:-1]
 T = {key: texts[1 if ENGLISH else 0] for key, texts in TEXTS.items()}
 CELL = re.compile(rf"{T['row']} (\d+), {T['column']} (\d+): (\d+|{T['empty']}) {BUTTON}\.")
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
 
 
 class Speech:
@@ -180,37 +172,6 @@ def description(tiles, x, y):
 
 def legal(tiles, x, y):
     return all(tiles[nx][ny] > 0 for nx, ny, _ in neighbours(x, y))
-
-
-def solve(board):
-    """Taps that clear `board` (board[x][y]), found depth first from the topmost, leftmost tile,
-    which only its neighbours' taps can lower."""
-    tiles = [column[:] for column in board]
-    taps = []
-    budget = [200000]
-
-    def lower(cell, step):
-        for nx, ny, _ in neighbours(*cell):
-            tiles[nx][ny] -= step
-
-    def search():
-        budget[0] -= 1
-        check(budget[0] > 0, "no solution found in time")
-        first = next(((x, y) for y in range(SIZE) for x in range(SIZE) if tiles[x][y]), None)
-        if first is None:
-            return True
-        for nx, ny, _ in neighbours(*first):
-            if legal(tiles, nx, ny):
-                lower((nx, ny), 1)
-                taps.append((nx, ny))
-                if search():
-                    return True
-                taps.pop()
-                lower((nx, ny), -1)
-        return False
-
-    check(search(), "the board cannot be cleared")
-    return taps
 
 
 class Game:
