@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -496,6 +497,24 @@ TEST_F(ScoreFileTest, TheTemporaryFileOfAnotherUsersRunningProcessStays) {
         GTEST_SKIP() << "process 1 belongs to this user";
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(fs::exists(ofInit)) << "a running save's file was taken for a stray";
+}
+
+// The unprivileged user of the tests is in none of root's groups: a file that root's group may
+// write is out of its reach, as it is for a player.
+TEST(UnprivilegedUser, IsInNoneOfRootsGroups) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives up its privileges";
+    const pid_t root = ::fork();
+    if (root == 0) {
+        const gid_t rootsGroups[] = {0, 8765};
+        if (::setgroups(2, rootsGroups) != 0)
+            ::_exit(2);
+        ::_exit(AsUnprivilegedUser([] { return ::getgroups(0, nullptr) == 0 ? 0 : 1; }));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(root, &status, 0), root);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: still in root's groups";
 }
 
 // The folder of the file that a save writes, where its temporary file and its lock are made.
