@@ -23,15 +23,6 @@ namespace {
 constexpr int kTemporaryNameAttempts = 100;
 constexpr int kMaxLinksFollowed = 40; // as the kernel allows in one path
 
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 std::string BaseNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -158,13 +149,15 @@ int CreateTemporaryFile(SaveSystemCalls& calls, const std::string& path, mode_t 
     return -1;
 }
 
-// The replacement takes the earlier file's owner where this process may give it, then its
-// permission bits (in this order: a change of owner clears the set-user-ID bits). Where no
-// owner may be given, the file stays this process's, as a new one would.
+// The replacement takes the earlier file's owner and group where this process may give them,
+// else its group alone where it may give that, then its permission bits (in this order: a
+// change of owner clears the set-user-ID bits). What may not be given stays this process's,
+// as on a new file.
 void TakeOwnerAndMode(int fd, const struct stat& earlier) {
-    [[maybe_unused]] const bool ownerGiven =
-        ::fchown(fd, earlier.st_uid, earlier.st_gid) == 0 ||
-        ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) == 0;
+    if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0) {
+        // Neither is this process's to give: the file keeps this process's owner and group.
+    }
     ::fchmod(fd, earlier.st_mode & 07777);
 }
 

@@ -23,13 +23,6 @@ constexpr auto kRetryInterval = std::chrono::milliseconds(10);
 // its name; this many rounds mean that something outside the game keeps at it.
 constexpr int kMaxRounds = 100;
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return path.substr(0, slash == 0 ? 1 : slash);
-}
-
 void CloseIfOpen(int& fd) {
     if (fd >= 0)
         ::close(fd);
@@ -48,7 +41,7 @@ ScoreLock::~ScoreLock() {
 bool ScoreLock::Acquire(int waitMs) {
     Release();
     const std::string target = score::FileBehindLinks(scoreFile_).value_or(scoreFile_);
-    folder_ = FolderOf(target);
+    folder_ = DirectoryOf(target);
     lockFile_ = target + kLockFileSuffix;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     const Locking folderLock = TakeFolderLock(deadline);

@@ -16,9 +16,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWindow>
 #include <xcb/xcb.h>
 
@@ -159,6 +162,15 @@ void ProcessEvents() {
     QApplication::processEvents(QEventLoop::AllEvents);
 }
 
+QPoint TileCentre(const TfrmPomppeli& f, int x, int y) {
+    return f.imLauta->geometry().topLeft() + QPoint(30 * x + 15, 30 * y + 15);
+}
+
+void TapTile(TfrmPomppeli& f, int x, int y, Qt::MouseButton button) {
+    QTest::mousePress(f.windowHandle(), button, {}, TileCentre(f, x, y));
+    QTest::mouseRelease(f.windowHandle(), button, {}, TileCentre(f, x, y));
+}
+
 void DrawBoard(TfrmPomppeli& f, std::initializer_list<std::tuple<int, int, int>> tiles) {
     lauta::Ruudukko& ruudut = pelikulku::TestAccess::Ruudut(f.Kulku);
     ruudut = {};
@@ -186,8 +198,6 @@ int RunAllTestsWithTheAccessibilityBridge() {
     return RUN_ALL_TESTS();
 }
 
-// Qt counts a window active while a window it is transient for has the focus, so the test
-// waits for the focus itself to reach this one.
 bool ActivateWindow(QWidget* window) {
     ProcessEvents();
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -202,6 +212,8 @@ bool ActivateWindow(QWidget* window) {
     } else {
         window->activateWindow();
     }
+    // Qt counts a window active while a window it is transient for has the focus, so the test
+    // waits for the focus itself to reach this one.
     return QTest::qWaitFor(
         [window] {
             return QGuiApplication::focusWindow() == window->windowHandle() &&
@@ -249,6 +261,17 @@ QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part) {
     if (bar->orientation() == Qt::Horizontal)
         option.state |= QStyle::State_Horizontal;
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+void ExpectEveryLineWholeInTheBox(const QPlainTextEdit* box) {
+    int lastBottom = 0;
+    for (QTextBlock line = box->document()->begin(); line.isValid(); line = line.next()) {
+        ASSERT_NE(line.layout(), nullptr);
+        EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
+        if (!line.text().isEmpty())
+            lastBottom = box->cursorRect(QTextCursor(line)).bottom();
+    }
+    EXPECT_LE(lastBottom, box->viewport()->height()) << "the last words are cut off";
 }
 
 lauta::Siirrot GeneratorChoices(std::uint32_t seed, int n) {

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QMessageBox>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,7 @@
 class TApplication;
 class TfrmPomppeli;
 class QAccessibleEvent;
+class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
 
@@ -125,6 +127,13 @@ std::string SignalTestName(const testing::TestParamInfo<int>& info);
 // Lets the event loop run until nothing is pending.
 void ProcessEvents();
 
+// The centre of the tile (x, y) of the main window's board, in the window.
+QPoint TileCentre(const TfrmPomppeli& f, int x, int y);
+
+// A press and a release of `button` on the tile (x, y), sent to the main window as the
+// player's mouse sends them, so that the board's capture of the mouse applies.
+void TapTile(TfrmPomppeli& f, int x, int y, Qt::MouseButton button = Qt::LeftButton);
+
 // Gives the main window a board with tiles (x, y, value) only where listed, drawn on screen.
 void DrawBoard(TfrmPomppeli& f, std::initializer_list<std::tuple<int, int, int>> tiles);
 
@@ -159,6 +168,10 @@ EarlierFile EarlierVersionsFile();
 
 // Where a part of a scroll bar (arrow, trough, thumb) lies in its current state.
 QRect ScrollBarPart(const QScrollBar* bar, QStyle::SubControl part);
+
+// Checks that each line of a text box of hand-broken lines (the rules) stands on one line of
+// the box, unwrapped, and that the last line with words is not cut off at the box's foot.
+void ExpectEveryLineWholeInTheBox(const QPlainTextEdit* box);
 
 // The cells that the board generator chooses for `n` reverse taps from `seed`, in the order
 // it chose them; tapping them last first clears the board. Leaves the random source as the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <grp.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,9 +14,11 @@ inline constexpr uid_t kNobody = 65534;
 // The exit code of a child that could not drop root.
 inline constexpr int kRootNotDropped = 100;
 
-// Becomes the unprivileged user when this process is root; false when that failed.
+// Becomes the unprivileged user when this process is root, in none of root's supplementary
+// groups; false when that failed.
 inline bool DropRoot() {
-    return ::geteuid() != 0 || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+    return ::geteuid() != 0 ||
+           (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
 }
 
 // Runs `body` in a child process, as the unprivileged user when this process is root. The

@@ -26,7 +26,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-SIZE = 12
+from play_support import SIZE, Failure, check, neighbours, solve
+
 PROGRAM = "hurjapomppeli"
 MAIN_TITLE = "Hehkuvainen HurjaPomppeli -peli"
 KEY_TAB, KEY_RETURN, KEY_F2 = 0xFF09, 0xFF0D, 0xFFBF
@@ -34,15 +35,6 @@ KEY_LEFT, KEY_UP, KEY_RIGHT, KEY_DOWN = 0xFF51, 0xFF52, 0xFF53, 0xFF54
 KEY_SPACE = 0x20
 CELL = re.compile(r"^Rivi (\d+), sarake (\d+): (tyhjä|\d+)$")
 WAIT = 10.0  # seconds for any one thing to arrive; all of it normally takes milliseconds
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 class Events:
@@ -165,46 +157,6 @@ def tile_text(value):
 
 def cell_name(x, y, value):
     return f"Rivi {y + 1}, sarake {x + 1}: {tile_text(value)}"
-
-
-def neighbours(x, y):
-    for nx, ny in ((x - 1, y), (x, y - 1), (x + 1, y), (x, y + 1)):
-        if 0 <= nx < SIZE and 0 <= ny < SIZE:
-            yield nx, ny
-
-
-def solve(board):
-    """Taps that clear `board` (board[x][y]); any order of them is legal.
-
-    The topmost, then leftmost, non-empty tile can only be lowered by tapping one of its
-    neighbours, so trying each of those that may be tapped, depth first, finds a solution
-    when there is one; every board of the game has one."""
-    tiles = [column[:] for column in board]
-    taps = []
-    budget = [200000]
-
-    def lower(cell, step):
-        for nx, ny in neighbours(*cell):
-            tiles[nx][ny] -= step
-
-    def search():
-        budget[0] -= 1
-        check(budget[0] > 0, "no solution found in time")
-        first = next(((x, y) for y in range(SIZE) for x in range(SIZE) if tiles[x][y]), None)
-        if first is None:
-            return True
-        for cell in neighbours(*first):
-            if all(tiles[nx][ny] > 0 for nx, ny in neighbours(*cell)):
-                lower(cell, 1)
-                taps.append(cell)
-                if search():
-                    return True
-                taps.pop()
-                lower(cell, -1)
-        return False
-
-    check(search(), "the board cannot be cleared")
-    return taps
 
 
 class Game:

@@ -19,7 +19,8 @@ import time
 
 import pyatspi
 
-SIZE = 12
+from play_support import SIZE, Failure, check, solve
+
 PROGRAM = "hurjapomppeli"
 MAIN_TITLE = "Hehkuvainen HurjaPomppeli -peli"
 # Each wait is for a line that Orca speaks within a second or two; the limit is generous for a
@@ -41,56 +42,44 @@ BUTTON = "(?:push )?button"
 # What Orca says last of a message box: its OK's tool tip, after "OK push button.".
 BOX_OK_TOOL_TIP = "OK (Esc)"
 LIST_POINTS = 36
-# The game's texts that Orca speaks, in each language the test plays in; the messages with
-# their placeholders as the game fills them.
+# The game's texts that Orca speaks, each in Finnish and in English, the two languages that the
+# test plays in; the messages with their placeholders as the game fills them.
 TEXTS = {
-    "fi": {
-        "locale": "C.UTF-8",
-        "row": "Rivi", "column": "sarake", "empty": "tyhjä", "neighbours": "Naapurit",
-        "left": "vasemmalla", "above": "ylhäällä", "right": "oikealla", "below": "alhaalla",
-        "score": "Pisteitä {}", "illegal": "Laiton siirto.", "edge": "Reuna.",
-        "series started": "Pelisarja alkoi. Kenttä 1, pisteitä 0. Keskeytä sarja: F2.",
-        "cleared": "Onnistuit.", "board": "Kenttä {}, pisteitä {}.",
-        "series over": "Pelisarja päättyi, pisteitä {}.",
-        "result": r"Tulos: {}, Sija: (\d+)\.?",
-        "help": "Peliohjeet dialog",
-        "rules": ("Pelin ideana on tyhjentää lauta numeroista. ",
-                  "Kun napautat hiirellä ruutua, jokainen ",
-                  "ympäröivä ruutu (ei vinosti) vähenee yhdellä. "),
-        "time limit": "Aikaraja check box", "starting time": "Aikaa alussa",
-        "game started": "Yksittäinen peli alkoi. Aikaa {} sekuntia. Keskeytä peli: F3.",
-        "time": "Aikaa {}.", "time up": "Hävisit, koska aika loppui.",
-    },
-    "en": {
-        "locale": "en_US.UTF-8",
-        "row": "Row", "column": "column", "empty": "empty", "neighbours": "Neighbors",
-        "left": "left", "above": "above", "right": "right", "below": "below",
-        "score": "Score {}", "illegal": "Illegal move.", "edge": "Edge.",
-        "series started": "Series started. Board 1, score 0. End series: F2.",
-        "cleared": "You cleared the board!", "board": "Board {}, score {}.",
-        "series over": "Series over, score {}.",
-        "result": r"Score: {}, Rank: (\d+)\.?",
-        "help": "How to play dialog",
-        "rules": ("The aim of the game is to clear the board of ",
-                  "numbers. When you click a tile, each tile ",
-                  "next to it (not diagonally) goes down by one. "),
-        "time limit": "Time limit check box", "starting time": "Starting time",
-        "game started": "Single game started. {} seconds on the clock. End game: F3.",
-        "time": "Time {}.", "time up": "Time is up. You lost.",
-    },
+    "locale": ("C.UTF-8", "en_US.UTF-8"),
+    "row": ("Rivi", "Row"),
+    "column": ("sarake", "column"),
+    "empty": ("tyhjä", "empty"),
+    "neighbours": ("Naapurit", "Neighbors"),
+    "left": ("vasemmalla", "left"),
+    "above": ("ylhäällä", "above"),
+    "right": ("oikealla", "right"),
+    "below": ("alhaalla", "below"),
+    "score": ("Pisteitä {}", "Score {}"),
+    "illegal": ("Laiton siirto.", "Illegal move."),
+    "edge": ("Reuna.", "Edge."),
+    "series started": ("Pelisarja alkoi. Kenttä 1, pisteitä 0. Keskeytä sarja: F2.",
+                       "Series started. Board 1, score 0. End series: F2."),
+    "cleared": ("Onnistuit.", "You cleared the board!"),
+    "board": ("Kenttä {}, pisteitä {}.", "Board {}, score {}."),
+    "series over": ("Pelisarja päättyi, pisteitä {}.", "Series over, score {}."),
+    "result": (r"Tulos: {}, Sija: (\d+)\.?", r"Score: {}, Rank: (\d+)\.?"),
+    "help": ("Peliohjeet dialog", "How to play dialog"),
+    "rules": (("Pelin ideana on tyhjentää lauta numeroista. ",
+               "Kun napautat hiirellä ruutua, jokainen ",
+               "ympäröivä ruutu (ei vinosti) vähenee yhdellä. "),
+              ("The aim of the game is to clear the board of ",
+               "numbers. When you click a tile, each tile ",
+               "next to it (not diagonally) goes down by one. ")),
+    "time limit": ("Aikaraja check box", "Time limit check box"),
+    "starting time": ("Aikaa alussa", "Starting time"),
+    "game started": ("Yksittäinen peli alkoi. Aikaa {} sekuntia. Keskeytä peli: F3.",
+                     "Single game started. {} seconds on the clock. End game: F3."),
+    "time": ("Aikaa {}.", "Time {}."),
+    "time up": ("Hävisit, koska aika loppui.", "Time is up. You lost."),
 }
 ENGLISH = "--english" in sys.argv[1:-1]
-T = TEXTS["en" if ENGLISH else "fi"]
+T = {key: texts[1 if ENGLISH else 0] for key, texts in TEXTS.items()}
 CELL = re.compile(rf"{T['row']} (\d+), {T['column']} (\d+): (\d+|{T['empty']}) {BUTTON}\.")
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
 
 
 class Speech:
@@ -183,37 +172,6 @@ def description(tiles, x, y):
 
 def legal(tiles, x, y):
     return all(tiles[nx][ny] > 0 for nx, ny, _ in neighbours(x, y))
-
-
-def solve(board):
-    """Taps that clear `board` (board[x][y]), found depth first from the topmost, leftmost tile,
-    which only its neighbours' taps can lower."""
-    tiles = [column[:] for column in board]
-    taps = []
-    budget = [200000]
-
-    def lower(cell, step):
-        for nx, ny, _ in neighbours(*cell):
-            tiles[nx][ny] -= step
-
-    def search():
-        budget[0] -= 1
-        check(budget[0] > 0, "no solution found in time")
-        first = next(((x, y) for y in range(SIZE) for x in range(SIZE) if tiles[x][y]), None)
-        if first is None:
-            return True
-        for nx, ny, _ in neighbours(*first):
-            if legal(tiles, nx, ny):
-                lower((nx, ny), 1)
-                taps.append((nx, ny))
-                if search():
-                    return True
-                taps.pop()
-                lower((nx, ny), -1)
-        return False
-
-    check(search(), "the board cannot be cleared")
-    return taps
 
 
 class Game:
@@ -395,6 +353,15 @@ class Game:
         check(errors == "", "the game's error output with Orca running:\n" + errors)
 
 
+def read_down(speech, what, matches):
+    """Down to the next line of a list or a text: Orca says that line alone. Its index."""
+    start = speech.mark()
+    key("Down")
+    index = speech.wait_for(what, matches, start)
+    check(len(speech.said(start)) == 1, f"a line a key: {speech.said(start)}")
+    return index
+
+
 def play_series(game):
     speech = game.speech
     start = speech.mark()
@@ -431,12 +398,8 @@ def play_series(game):
     key("Tab")
     speech.wait_for("the first row", lambda said: re.fullmatch(r"1\. .*, \d+\.", said), start)
     for row in range(2, rank + 1):
-        start = speech.mark()
-        key("Down")
-        index = speech.wait_for(f"row {row}", lambda said: re.fullmatch(rf"{row}\. .*, \d+\.",
-                                                                       said), start)
-        said = speech.said(start)
-        check(len(said) == 1, f"a row a key: {said}")
+        index = read_down(speech, f"row {row}",
+                          lambda said: re.fullmatch(rf"{row}\. .*, \d+\.", said))
     check(speech.lines()[index] == f"{rank}. Sokea, {game.points}.",
           "the new row: " + speech.lines()[index])
     start = speech.mark()
@@ -453,10 +416,7 @@ def read_rules(game):
     key("Tab")
     speech.wait_line(T["rules"][0], start)
     for line in T["rules"][1:]:
-        start = speech.mark()
-        key("Down")
-        speech.wait_line(line, start)
-        check(len(speech.said(start)) == 1, f"a line a key: {speech.said(start)}")
+        read_down(speech, repr(line), lambda said: said == line)
     start = speech.mark()
     key("Escape")
     game.expect_landing(start, "escape")

@@ -9,6 +9,7 @@
 // with an update handler, which keeps them from the bus.
 #include "TestAccess.h"
 #include "TestSupport.h"
+#include "Viestit.h"
 
 #include "core/Arpa.h"
 #include "platform/Accessibility.h"
@@ -627,8 +628,7 @@ TEST_F(ScreenReader, WindowsBarsAndPicturesAreNamed) {
 // the box's description alone: its label labels the box's hidden icon, so no reader takes it
 // for text of its own, and the OK button stays named by its caption alone.
 TEST_F(ScreenReader, ABoxsMessageIsToldOnce) {
-    for (const QString& message :
-         {QStringLiteral("Onnistuit."), QStringLiteral("Hävisit, koska aika loppui.")}) {
+    for (const QString& message : {kOnnistuit, kAikaLoppui}) {
         SCOPED_TRACE(message.toStdString());
         QString description;
         QStringList unrelatedTexts;
@@ -663,7 +663,7 @@ TEST_F(ScreenReader, AClosedBoxStillAnswersAScreenReader) {
         for (QWidget* part : box->findChildren<QWidget*>())
             ids.push_back(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(part)));
     };
-    ShowMessage(QStringLiteral("Onnistuit."));
+    ShowMessage(kOnnistuit);
     ASSERT_GT(ids.size(), 2u);
     ProcessEvents();
     for (QAccessible::Id id : ids) {

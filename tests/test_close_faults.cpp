@@ -8,6 +8,7 @@
 #include "TestAccess.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
+#include "Viestit.h"
 
 #include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
@@ -54,8 +55,6 @@ extern "C" int rename(const char* from, const char* to) {
 
 namespace {
 
-const QString kEiTallennu =
-    QStringLiteral("Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
 const std::string kTemporaryPrefix = ".Pomppeli.scr.tmp-";
 
 std::string ReadFile(const QString& path) {

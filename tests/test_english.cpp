@@ -30,8 +30,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <memory>
@@ -45,12 +44,6 @@ protected:
         f = frmPomppeli;
         f->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-    }
-
-    void Tap(int x, int y) {
-        const QPoint centre = f->imLauta->geometry().topLeft() + QPoint(30 * x + 15, 30 * y + 15);
-        QTest::mousePress(f->windowHandle(), Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(f->windowHandle(), Qt::LeftButton, {}, centre);
     }
 
     // A board with tiles only where listed, drawn on screen.
@@ -268,17 +261,8 @@ TEST_F(English, EveryCaptionIsWholeInsideItsWindowAndClearOfTheOthers) {
 TEST_F(English, TheRulesLinesFitTheBoxWithoutWrapping) {
     frmHelp->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmHelp));
-    TMemo* memo = frmHelp->Memo1;
-    const QTextDocument* text = memo->document();
-    EXPECT_EQ(text->blockCount(), 18);
-    int lastBottom = 0;
-    for (QTextBlock line = text->begin(); line.isValid(); line = line.next()) {
-        ASSERT_NE(line.layout(), nullptr);
-        EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
-        if (!line.text().isEmpty())
-            lastBottom = memo->cursorRect(QTextCursor(line)).bottom();
-    }
-    EXPECT_LE(lastBottom, memo->viewport()->height()) << "the last words are cut off";
+    EXPECT_EQ(frmHelp->Memo1->document()->blockCount(), 18);
+    ExpectEveryLineWholeInTheBox(frmHelp->Memo1);
 }
 
 // A series to its end, the name entered and the list; every box and the name window in English.
@@ -288,7 +272,7 @@ TEST_F(English, ASeriesEndsInTheNameWindowAndTheList) {
     EXPECT_EQ(f->btnUusiPeli->text(), QStringLiteral("End series"));
     pelikulku::TestAccess::Pisteet(f->Kulku) = 130; // with this tap, enters the default table at rank 8
     SetBoard({{0, 1, 1}, {1, 0, 1}, {6, 6, 2}});
-    Tap(0, 0);
+    TapTile(*f, 0, 0);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("No legal moves left.")});
     EXPECT_EQ(boxes.titles, QStringList{QString::fromUtf8(kOhjelmanNimi)});
     EXPECT_EQ(f->btnUusiPeli->text(), QStringLiteral("New series"));

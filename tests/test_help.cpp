@@ -16,10 +16,6 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
 
 namespace {
 
@@ -216,16 +212,7 @@ TEST_F(HelpWindow, TextBoxIsAReadOnlyBoxInItsOwnSmallerFont) {
 
 TEST_F(HelpWindow, TheHandBrokenLinesFitTheBoxWithoutWrapping) {
     OpenHelp();
-    TMemo* memo = frmHelp->Memo1;
-    const QTextDocument* text = memo->document();
-    int lastBottom = 0;
-    for (QTextBlock line = text->begin(); line.isValid(); line = line.next()) {
-        ASSERT_NE(line.layout(), nullptr);
-        EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
-        if (!line.text().isEmpty())
-            lastBottom = memo->cursorRect(QTextCursor(line)).bottom();
-    }
-    EXPECT_LE(lastBottom, memo->viewport()->height()) << "the last words are cut off";
+    ExpectEveryLineWholeInTheBox(frmHelp->Memo1);
 }
 
 TEST_F(HelpWindow, EveryTileStandsInItsGridWithItsPicture) {

@@ -2,6 +2,7 @@
 // Series and single games played through the main window with real mouse events.
 #include "TestAccess.h"
 #include "TestSupport.h"
+#include "Viestit.h"
 
 #include "core/Arpa.h"
 #include "platform/Colors.h"
@@ -32,17 +33,13 @@ protected:
 
     // A press and a release of `button` on the tile (x, y).
     void Tap(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-        Press(x, y, button);
-        Release(x, y, button);
+        TapTile(*f, x, y, button);
     }
     void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(f->windowHandle(), button, {}, TileCentre(x, y));
+        QTest::mousePress(f->windowHandle(), button, {}, TileCentre(*f, x, y));
     }
     void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseRelease(f->windowHandle(), button, {}, TileCentre(x, y));
-    }
-    QPoint TileCentre(int x, int y) const {
-        return f->imLauta->geometry().topLeft() + QPoint(30 * x + 15, 30 * y + 15);
+        QTest::mouseRelease(f->windowHandle(), button, {}, TileCentre(*f, x, y));
     }
 
     // Starts a series or a single game whose board comes from `seed`, and returns the
@@ -143,7 +140,7 @@ TEST_F(Play, ASeriesGrowsByFifteenAndSumsItsTapsAcrossBoards) {
             AsetaSiemen(nextSeeds[board++]);
     };
     Replay(first);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    EXPECT_EQ(boxes.texts, QStringList{kOnnistuit});
     ExpectState(State::Series);
     EXPECT_EQ(f->Kulku.SarjanTaso(), 30);
     auto second = GeneratorChoices(12, 30);
@@ -228,7 +225,7 @@ TEST_F(Play, AStuckSeriesSaysSoThenChecksTheTopTen) {
         ExpectState(State::NoGame);
     };
     Tap(0, 0);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Ei laillisia siirtoja jäljellä.")});
+    EXPECT_EQ(boxes.texts, QStringList{kEiSiirtoja});
     EXPECT_FALSE(nameWindowDuringMessage);
     EXPECT_TRUE(frmNewscore->isVisible());
     EXPECT_EQ(f->Kulku.Sija(), 8);
@@ -254,7 +251,7 @@ TEST_F(Play, ASingleGameClearedEndsWithItsMessage) {
     const auto chosen = Start(f->btnCustomPeli, 21, 20);
     ExpectState(State::SingleGame);
     Replay(chosen);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    EXPECT_EQ(boxes.texts, QStringList{kOnnistuit});
     ExpectState(State::NoGame);
     EXPECT_FALSE(frmNewscore->isVisible()) << "single games have no top ten";
     EXPECT_EQ(f->Kulku.Pisteet(), 20);
@@ -269,7 +266,7 @@ TEST_F(Play, ASingleGameStuckOrStoppedEnds) {
     Start(f->btnCustomPeli, 21, 20);
     SetBoard({{0, 1, 1}, {1, 0, 1}, {6, 6, 2}});
     Tap(0, 0);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Ei laillisia siirtoja jäljellä.")});
+    EXPECT_EQ(boxes.texts, QStringList{kEiSiirtoja});
     ExpectState(State::NoGame);
 
     auto next = Start(f->btnCustomPeli, 22, 20);
@@ -289,7 +286,7 @@ TEST_F(Play, ACountdownOfSixtyShowsZeroAfterSixtyTicksAndLosesAtTheNext) {
     EXPECT_TRUE(boxes.texts.isEmpty());
     boxes.onBox = [&](QMessageBox*) { EXPECT_FALSE(f->tmrAika->Enabled()); };
     f->naks(f->tmrAika);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Hävisit, koska aika loppui.")});
+    EXPECT_EQ(boxes.texts, QStringList{kAikaLoppui});
     ExpectState(State::NoGame);
 }
 
@@ -341,13 +338,13 @@ TEST_F(Play, WithNoBonusATapAtZeroStillLosesAtTheNextTick) {
     EXPECT_EQ(f->lblAika->Caption(), QStringLiteral("0"));
     EXPECT_TRUE(boxes.texts.isEmpty());
     f->naks(f->tmrAika);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Hävisit, koska aika loppui.")});
+    EXPECT_EQ(boxes.texts, QStringList{kAikaLoppui});
 }
 
 TEST_F(Play, ALimitOfZeroLosesAtTheFirstTick) {
     StartTimedGame(0, 3);
     f->naks(f->tmrAika);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Hävisit, koska aika loppui.")});
+    EXPECT_EQ(boxes.texts, QStringList{kAikaLoppui});
     ExpectState(State::NoGame);
 }
 
@@ -358,7 +355,7 @@ TEST_F(Play, ClearingATimedGameStopsTheCountdownBeforeItsMessage) {
     const auto chosen = Start(f->btnCustomPeli, 8, 15);
     boxes.onBox = [&](QMessageBox*) { EXPECT_FALSE(f->tmrAika->Enabled()); };
     Replay(chosen);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    EXPECT_EQ(boxes.texts, QStringList{kOnnistuit});
     ProcessEvents();
     EXPECT_EQ(boxes.texts.size(), 1);
 }
@@ -650,7 +647,7 @@ TEST_F(KeyboardPlay, SpaceAndEnterTapTheCursorsCell) {
     boxes.onBox = [&](QMessageBox*) { EXPECT_FALSE(f->tmrAika->Enabled()); };
     Key(Qt::Key_Up); // the mouse hid the cursor: this only shows it
     Key(Qt::Key_Space);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    EXPECT_EQ(boxes.texts, QStringList{kOnnistuit});
     ExpectState(State::NoGame);
 }
 
@@ -670,7 +667,7 @@ TEST_F(KeyboardPlay, ASeriesBoardClearedByKeysLeadsToTheNext) {
     };
     for (auto it = first.rbegin(); it != first.rend(); ++it)
         tapByKeys(*it);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Onnistuit.")});
+    EXPECT_EQ(boxes.texts, QStringList{kOnnistuit});
     EXPECT_EQ(f->Kulku.SarjanTaso(), 30);
     const auto second = GeneratorChoices(12, 30);
     tapByKeys(second.back());

@@ -10,6 +10,7 @@
 // Every thousand or so events the program is ended by "Ulos" or the close box, and started
 // again from the score file that it saved, or now and then without one.
 #include "TestSupport.h"
+#include "Viestit.h"
 
 #include "core/Arpa.h"
 #include "core/ScoreCodec.h"
@@ -53,9 +54,6 @@ const QString kUusiPelisarja = QStringLiteral("Uusi pelisarja");
 const QString kKeskeytaSarja = QStringLiteral("Keskeytä sarja");
 const QString kYksittainenPeli = QStringLiteral("Yksittäinen peli");
 const QString kKeskeytaPeli = QStringLiteral("Keskeytä peli");
-const QString kOnnistuit = QStringLiteral("Onnistuit.");
-const QString kEiSiirtoja = QStringLiteral("Ei laillisia siirtoja jäljellä.");
-const QString kAikaLoppui = QStringLiteral("Hävisit, koska aika loppui.");
 const QString kVersioLaatikko =
     QStringLiteral("Hehkuvainen HurjaPomppeli -peli ") + QString::fromUtf8(kVersio);
 

@@ -4,6 +4,7 @@
 #include "Unprivileged.h"
 
 #include "core/Asetukset.h"
+#include "core/Posix.h"
 #include "core/ScoreCodec.h"
 #include "core/ScoreFile.h"
 
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -69,10 +71,49 @@ protected:
         return names;
     }
 
+    // The file holds `bytes`, and nothing else is left in its folder.
+    void ExpectTheFileAloneHolding(const std::string& bytes) const {
+        EXPECT_EQ(OnDisk(), bytes);
+        EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    }
+
+    struct stat Info() const {
+        struct stat info {};
+        EXPECT_EQ(::stat(path_.c_str(), &info), 0) << path_;
+        return info;
+    }
+
+    // Gives the file to the user that AsUnprivilegedUser runs as.
+    void GiveTheFileToTheSaver() const {
+        ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
+    }
+
+    // No file may be made in the folder, except by root.
+    void MakeTheFolderReadOnly() const {
+        fs::permissions(dir_, fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
+                                                 fs::perms::others_write));
+    }
+
+    // The replacement saved as the unprivileged user, for whom permissions count as they do
+    // not for root: "saved", "refused", or how the saving child failed.
+    std::string SaveAsUnprivilegedUser() const {
+        const int result = AsUnprivilegedUser(
+            [this] { return SaveFileAtomically(path_, replacement_) ? kSaved : kRefused; });
+        if (result == kSaved)
+            return "saved";
+        if (result == kRefused)
+            return "refused";
+        return "the saving child ended with " + std::to_string(result);
+    }
+
     fs::path dir_;
     std::string path_;
     const std::string earlier_ = "earlier file, whole\n" + AllByteValues();
     const std::string replacement_ = "replacement bytes " + std::string(5000, 'r');
+
+private:
+    static constexpr int kSaved = 0;
+    static constexpr int kRefused = 1;
 };
 
 // ---- Reading --------------------------------------------------------------------------------
@@ -150,8 +191,7 @@ TEST_F(ScoreFileTest, SaveCreatesAndReplacesTheFileAndLeavesNothingElse) {
     ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
     EXPECT_EQ(OnDisk(), replacement_);
     ASSERT_TRUE(SaveFileAtomically(path_, ""));
-    EXPECT_EQ(OnDisk(), "");
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    ExpectTheFileAloneHolding("");
 }
 
 TEST_F(ScoreFileTest, SaveIntoMissingDirectoryFails) {
@@ -173,14 +213,9 @@ TEST_F(ScoreFileTest, SaveIntoReadOnlyDirectoryFailsAndKeepsTheEarlierFile) {
     WriteEarlierFile(earlier_);
     // Read-only for its owner too: a file that the saver may write is rightly written in place.
     fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
-    EXPECT_EQ(
-        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 1 : 0; }), 0)
-        << "the save should have failed";
-    EXPECT_EQ(OnDisk(), earlier_);
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    MakeTheFolderReadOnly();
+    EXPECT_EQ(SaveAsUnprivilegedUser(), "refused");
+    ExpectTheFileAloneHolding(earlier_);
 }
 
 TEST_F(ScoreFileTest, SaveWritesThroughLinksToTheFileTheyName) {
@@ -212,9 +247,7 @@ TEST_F(ScoreFileTest, SaveKeepsTheModeOfTheFile) {
         WriteEarlierFile(earlier_);
         ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
         ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
-        struct stat info {};
-        ASSERT_EQ(::stat(path_.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, mode);
+        EXPECT_EQ(Info().st_mode & 07777, mode);
     }
 }
 
@@ -227,10 +260,45 @@ TEST_F(ScoreFileTest, SaveKeepsTheOwnerWherePermitted) {
     constexpr gid_t kGroup = 8765;
     ASSERT_EQ(::chown(path_.c_str(), kUser, kGroup), 0);
     ASSERT_TRUE(SaveFileAtomically(path_, replacement_));
-    struct stat info {};
-    ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+    const struct stat info = Info();
     EXPECT_EQ(info.st_uid, kUser);
     EXPECT_EQ(info.st_gid, kGroup);
+}
+
+// Another user's file that this user may write, in a folder where it may make files: the
+// replacement is this user's, with the earlier group where this user may give it, else the
+// group that a new file gets there, and with the earlier mode.
+TEST_F(ScoreFileTest, AnotherUsersFileIsReplacedWithItsGroupWherePermittedAndItsMode) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the file must belong to another user than the one who saves: needs root";
+    constexpr uid_t kOtherUser = 4321;
+    constexpr gid_t kOtherGroup = 8765;
+    // A set-group-ID folder: a new file in it gets the folder's group, not the saver's.
+    constexpr gid_t kFolderGroup = 777;
+    ASSERT_EQ(::chown(dir_.c_str(), 0, kFolderGroup), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 02777), 0);
+    // Writable by the saver through its group or as any other user; no umask leaves this mode.
+    constexpr mode_t kMode = 0662;
+    const struct {
+        const char* what;
+        gid_t earlier;
+        gid_t after;
+    } groups[] = {
+        {"the saver's own group", kNobody, kNobody},
+        {"a group that the saver is not in", kOtherGroup, kFolderGroup},
+    };
+    for (const auto& group : groups) {
+        SCOPED_TRACE(group.what);
+        WriteEarlierFile(earlier_);
+        ASSERT_EQ(::chown(path_.c_str(), kOtherUser, group.earlier), 0);
+        ASSERT_EQ(::chmod(path_.c_str(), kMode), 0);
+        EXPECT_EQ(SaveAsUnprivilegedUser(), "saved");
+        EXPECT_EQ(OnDisk(), replacement_);
+        const struct stat info = Info();
+        EXPECT_EQ(info.st_uid, kNobody);
+        EXPECT_EQ(info.st_gid, group.after);
+        EXPECT_EQ(info.st_mode & 07777, kMode);
+    }
 }
 
 TEST_F(ScoreFileTest, ANewFileGetsTheModeThatTheUmaskLeaves) {
@@ -241,9 +309,7 @@ TEST_F(ScoreFileTest, ANewFileGetsTheModeThatTheUmaskLeaves) {
         const bool saved = SaveFileAtomically(path_, replacement_);
         ::umask(previous);
         ASSERT_TRUE(saved);
-        struct stat info {};
-        ASSERT_EQ(::stat(path_.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+        EXPECT_EQ(Info().st_mode & 07777, 0666 & ~mask);
     }
 }
 
@@ -251,11 +317,8 @@ TEST_F(ScoreFileTest, AReadOnlyFileIsNotReplaced) {
     WriteEarlierFile(earlier_);
     ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
     fs::permissions(dir_, fs::perms::all);
-    EXPECT_EQ(
-        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 1 : 0; }), 0)
-        << "the save should have failed";
-    EXPECT_EQ(OnDisk(), earlier_);
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    EXPECT_EQ(SaveAsUnprivilegedUser(), "refused");
+    ExpectTheFileAloneHolding(earlier_);
 }
 
 TEST_F(ScoreFileTest, WhatIsNotARegularFileIsNotReplaced) {
@@ -273,20 +336,12 @@ TEST_F(ScoreFileTest, WhatIsNotARegularFileIsNotReplaced) {
 // written in place, keeping its inode.
 TEST_F(ScoreFileTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     WriteEarlierFile(earlier_);
-    ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
-    struct stat before {};
-    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
-    EXPECT_EQ(
-        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 0 : 1; }), 0)
-        << "the save should have gone through";
-    EXPECT_EQ(OnDisk(), replacement_);
-    struct stat after {};
-    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    ASSERT_NO_FATAL_FAILURE(GiveTheFileToTheSaver());
+    const struct stat before = Info();
+    MakeTheFolderReadOnly();
+    EXPECT_EQ(SaveAsUnprivilegedUser(), "saved");
+    ExpectTheFileAloneHolding(replacement_);
+    EXPECT_EQ(Info().st_ino, before.st_ino);
 }
 
 // A file of another user that this user may write, shared in a sticky folder open to all
@@ -296,18 +351,13 @@ TEST_F(ScoreFileTest, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
         GTEST_SKIP() << "the file must belong to another user than the one who saves: needs root";
     WriteEarlierFile(earlier_);
     ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
-    struct stat before {};
-    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+    const struct stat before = Info();
     ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
-    EXPECT_EQ(
-        AsUnprivilegedUser([this] { return SaveFileAtomically(path_, replacement_) ? 0 : 1; }), 0)
-        << "the save should have gone through";
-    EXPECT_EQ(OnDisk(), replacement_);
-    struct stat after {};
-    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(SaveAsUnprivilegedUser(), "saved");
+    ExpectTheFileAloneHolding(replacement_);
+    const struct stat after = Info();
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, before.st_uid) << "still the other user's";
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
 }
 
 // A folder that players share, sticky and open to all (1777), owned by a third user. A link
@@ -449,6 +499,41 @@ TEST_F(ScoreFileTest, TheTemporaryFileOfAnotherUsersRunningProcessStays) {
     EXPECT_TRUE(fs::exists(ofInit)) << "a running save's file was taken for a stray";
 }
 
+// The unprivileged user of the tests is in none of root's groups: a file that root's group may
+// write is out of its reach, as it is for a player.
+TEST(UnprivilegedUser, IsInNoneOfRootsGroups) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives up its privileges";
+    const pid_t root = ::fork();
+    if (root == 0) {
+        const gid_t rootsGroups[] = {0, 8765};
+        if (::setgroups(2, rootsGroups) != 0)
+            ::_exit(2);
+        ::_exit(AsUnprivilegedUser([] { return ::getgroups(0, nullptr) == 0 ? 0 : 1; }));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(root, &status, 0), root);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: still in root's groups";
+}
+
+// The folder of the file that a save writes, where its temporary file and its lock are made.
+TEST(DirectoryOfAPath, IsWhatStandsBeforeTheLastSlash) {
+    const struct {
+        const char* path;
+        const char* directory;
+    } cases[] = {
+        {"Pomppeli.scr", "."},
+        {"/Pomppeli.scr", "/"},
+        {"/home/pelaaja/.local/share/hurjapomppeli/Pomppeli.scr",
+         "/home/pelaaja/.local/share/hurjapomppeli"},
+        {"hurjapomppeli/Pomppeli.scr", "hurjapomppeli"},
+        {"./Pomppeli.scr", "."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DirectoryOf(c.path), c.directory) << c.path;
+}
+
 // The two looks at a process, as the kernel may answer them: another user's process runs; a
 // process whose line is gone between the looks ended when the second look finds none.
 TEST(ProcessLooksAtAStray, TellAnEndedProcessFromARunningOne) {
@@ -509,6 +594,16 @@ TEST(StatLine, SaysEndedForAZombieOrAProcessInItsExit) {
         EXPECT_EQ(StatSaysEnded(c.line), c.ended) << c.line;
 }
 
+// In a child process that saves: tells the parent through `notifyFd` that the save has reached
+// its stop point, then waits there until it is killed.
+[[noreturn]] void StopHere(int notifyFd) {
+    const char reached = 'x';
+    if (::write(notifyFd, &reached, 1) != 1)
+        ::_exit(3);
+    for (;;)
+        ::pause();
+}
+
 // Every system call of a save, in order: "open <what>", "write", "fsync", "close", "rename",
 // "truncate". After call number `stopAfter` (counted from 1) the process tells its parent
 // through `notifyFd` and waits there to be killed.
@@ -553,13 +648,8 @@ public:
 private:
     void Log(const char* call) {
         calls.emplace_back(call);
-        if (static_cast<int>(calls.size()) != stopAfter_)
-            return;
-        const char reached = 'x';
-        if (::write(notifyFd_, &reached, 1) != 1)
-            ::_exit(3);
-        for (;;)
-            ::pause();
+        if (static_cast<int>(calls.size()) == stopAfter_)
+            StopHere(notifyFd_);
     }
 
     std::string path_;
@@ -579,9 +669,8 @@ TEST_F(ScoreFileTest, AReplacementIsOnDiskBeforeItsRenameAndTheRenameAfterIt) {
 // only once the new bytes are in it.
 TEST_F(ScoreFileTest, AnInPlaceWriteCutsTheFileOnlyAfterWritingIt) {
     WriteEarlierFile(earlier_ + std::string(300, 'e'));
-    ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
-    fs::permissions(dir_, fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
-                                             fs::perms::others_write));
+    ASSERT_NO_FATAL_FAILURE(GiveTheFileToTheSaver());
+    MakeTheFolderReadOnly();
     const std::string shorter = replacement_.substr(0, 100);
     EXPECT_EQ(AsUnprivilegedUser([&] {
                   CallLog log(path_);
@@ -648,11 +737,9 @@ TEST_F(ScoreFileTest, ASaveKilledAfterAnyOfItsCallsLeavesTheEarlierOrTheNewBytes
             fs::permissions(dir_, fs::perms::all);
             fs::remove(path_);
             WriteEarlierFile(longer);
-            ASSERT_EQ(::chown(path_.c_str(), ::geteuid() == 0 ? kNobody : ::geteuid(), -1), 0);
+            ASSERT_NO_FATAL_FAILURE(GiveTheFileToTheSaver());
             if (inPlace)
-                fs::permissions(dir_,
-                                fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
-                                                   fs::perms::others_write));
+                MakeTheFolderReadOnly();
             const StoppedSave save = StartStoppingSave(
                 [&](int notifyFd) {
                     CallLog log(path_, stopAfter, notifyFd);
@@ -770,8 +857,7 @@ TEST_F(ScoreFileTest, SaveInPiecesWithInterruptionsWritesEveryByte) {
     FaultyCalls calls(Fault::None);
     ASSERT_TRUE(SaveFileAtomically(path_, replacement_, calls));
     EXPECT_EQ(calls.written(), replacement_.size());
-    EXPECT_EQ(OnDisk(), replacement_);
-    EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+    ExpectTheFileAloneHolding(replacement_);
 }
 
 TEST_F(ScoreFileTest, AnyFailingStepKeepsTheEarlierFileAndRemovesTheTemporary) {
@@ -793,8 +879,7 @@ TEST_F(ScoreFileTest, AnyFailingStepKeepsTheEarlierFileAndRemovesTheTemporary) {
         WriteEarlierFile(earlier_);
         FaultyCalls calls(c.fault, c.failAfterBytes);
         EXPECT_FALSE(SaveFileAtomically(path_, replacement_, calls));
-        EXPECT_EQ(OnDisk(), earlier_);
-        EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{kFileName});
+        ExpectTheFileAloneHolding(earlier_);
     }
 }
 
@@ -811,26 +896,18 @@ public:
     // Writes the first half of the bytes, and stops at the next write.
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         if (point_ == StopPoint::HalfWritten && wroteHalf_)
-            StopHere();
+            StopHere(notifyFd_);
         wroteHalf_ = true;
         return SaveSystemCalls::Write(fd, data, point_ == StopPoint::HalfWritten ? size / 2 : size);
     }
 
     int Rename(const char* from, const char* to) override {
         if (point_ == StopPoint::BeforeRename)
-            StopHere();
+            StopHere(notifyFd_);
         return SaveSystemCalls::Rename(from, to);
     }
 
 private:
-    [[noreturn]] void StopHere() {
-        const char reached = 'x';
-        if (::write(notifyFd_, &reached, 1) != 1)
-            ::_exit(3);
-        for (;;)
-            ::pause();
-    }
-
     StopPoint point_;
     int notifyFd_;
     bool wroteHalf_ = false;

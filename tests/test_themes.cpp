@@ -5,6 +5,7 @@
 // measured in grabs of the windows, and a disabled button's caption is plainly grey.
 #include "TestAccess.h"
 #include "TestSupport.h"
+#include "Viestit.h"
 
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
@@ -289,10 +290,10 @@ TEST_P(Themes, AMessageBoxsTextIsReadable) {
     closer.onBox = [&](QMessageBox* box) {
         grab = Grab(box);
         for (QLabel* label : box->findChildren<QLabel*>())
-            if (label->text() == QStringLiteral("Onnistuit."))
+            if (label->text() == kOnnistuit)
                 text = In(box, label, label->rect());
     };
-    ShowMessage(QStringLiteral("Onnistuit."));
+    ShowMessage(kOnnistuit);
     ASSERT_FALSE(text.isEmpty());
     ExpectReadable(grab, text, "the message");
 }

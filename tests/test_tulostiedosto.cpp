@@ -8,6 +8,7 @@
 #include "TestAccess.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
+#include "Viestit.h"
 
 #include "core/Ennatys.h"
 #include "core/ScoreCodec.h"
@@ -46,8 +47,6 @@
 
 namespace {
 
-const QString kEiTallennu =
-    QStringLiteral("Mikähän lienee syynä, mutta Pomppeli.SCR ei tallennu...");
 
 std::string ReadFile(const QString& path) {
     return ReadWholeFile(QFile::encodeName(path).toStdString()).value_or("");
@@ -129,6 +128,31 @@ protected:
     }
 
     std::optional<OnDisk> Disk() { return Parse(ReadFile(scratch_.scoreFile())); }
+
+    // A folder takes the file's place, so that every save fails until it is gone again.
+    void MakeTheSavesFail() {
+        ASSERT_TRUE(QFile::remove(scratch_.scoreFile()));
+        ASSERT_TRUE(QDir().mkdir(scratch_.scoreFile()));
+    }
+    void LetTheSavesThrough() { ASSERT_TRUE(QDir().rmdir(scratch_.scoreFile())); }
+
+    // Lets the unprivileged user reach the data folder (AsUnprivilegedUser).
+    void OpenTheWayToTheDataFolder() {
+        for (const QString& folder : {scratch_.path(), scratch_.file("data")})
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+
+    // The save that a game makes of one new row, "Uusi" at 950, over the table "D" that it
+    // holds, its settings unchanged; through `calls` where given.
+    static tulostiedosto::SaveResult SaveUusi() {
+        score::SaveSystemCalls system;
+        return SaveUusi(system);
+    }
+    static tulostiedosto::SaveResult SaveUusi(score::SaveSystemCalls& calls) {
+        const score::GameSettings settings{0, 60, 3, 60};
+        return tulostiedosto::Save({Table("D"), settings},
+                                   {{{Nimi("Uusi"), 950}}, settings, settings}, calls);
+    }
 
     ScratchDirectory scratch_;
     MessageBoxCloser boxes_;
@@ -335,13 +359,12 @@ TEST_F(ScoreFileOfThePlayer, AFailedSaveTellsThePlayerAndTheNextSaveStillBringsT
     PutOnDisk(Table("D"), {0, 60, 3, 60});
     Start();
     // The file turns unreadable: the save at OK may not replace it.
-    ASSERT_TRUE(QFile::remove(scratch_.scoreFile()));
-    ASSERT_TRUE(QDir().mkdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(MakeTheSavesFail());
     EnterName(950, QStringLiteral("Uusi"));
     EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
     EXPECT_TRUE(QFileInfo(scratch_.scoreFile()).isDir());
 
-    ASSERT_TRUE(QDir().rmdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(LetTheSavesThrough());
     PutOnDisk(Table("E"), {0, 60, 3, 60});
     EXPECT_EQ(Close(), 0);
     const auto disk = Disk();
@@ -350,46 +373,34 @@ TEST_F(ScoreFileOfThePlayer, AFailedSaveTellsThePlayerAndTheNextSaveStillBringsT
     EXPECT_EQ(NameOf(disk->table.names[0]), "E0");
 }
 
-// A file cut short under the running game (to nothing, or inside its rows) has lost rows
-// that the game still holds: the save keeps the game's own table, not the file's few rows.
-TEST_F(ScoreFileOfThePlayer, AFileCutShortUnderTheGameDoesNotWipeTheList) {
-    for (const std::size_t keptBytes : {std::size_t{0}, std::size_t{100}, std::size_t{319}}) {
-        SCOPED_TRACE(keptBytes);
-        PutOnDisk(Table("D"), {0, 60, 3, 60});
-        Start();
-        const std::string whole = ReadFile(scratch_.scoreFile());
-        ASSERT_TRUE(WriteFile(scratch_.scoreFile(), whole.substr(0, keptBytes)));
-        EnterName(950, QStringLiteral("Uusi"));
-        const auto disk = Disk();
-        ASSERT_TRUE(disk);
-        std::vector<std::string> names;
-        for (const score::NameBuffer& name : disk->table.names)
-            names.push_back(NameOf(name));
-        EXPECT_EQ(names, (std::vector<std::string>{"D0", "Uusi", "D1", "D2", "D3", "D4", "D5", "D6",
-                                                   "D7", "D8"}));
-        EXPECT_EQ(disk->table.scores[9], 200);
-        EXPECT_EQ(disk->settings.Taso, 60);
-        EXPECT_EQ(boxes_.texts, QStringList());
-        EXPECT_EQ(Close(), 0);
-        windows_.reset();
-    }
-}
-
-// Something else fills the file between two saves (random bytes, zero bytes, a file of the
-// full length): it holds no rows, so the save keeps the game's own table with its new row,
-// not the bytes' garbage.
-TEST_F(ScoreFileOfThePlayer, AFileFilledWithOtherBytesUnderTheGameDoesNotWipeTheList) {
+// Something else changed the file under the running game between two saves: cut short (to
+// nothing, or inside its rows) it has lost rows that the game still holds; filled with other
+// bytes (random bytes, zero bytes) it holds none. Either way the save keeps the game's own
+// table with its new row, not the file's few rows nor the bytes' garbage.
+TEST_F(ScoreFileOfThePlayer, AFileCutShortOrFilledWithOtherBytesUnderTheGameDoesNotWipeTheList) {
+    const std::string whole = score::WriteScoreFile(Table("D"), {0, 60, 3, 60});
     std::string randomBytes(400, '\0');
     std::uint32_t state = 2026;
     for (char& byte : randomBytes) {
         state = state * 1103515245u + 12345u;
         byte = static_cast<char>(state >> 24);
     }
-    for (const std::string& filling : {randomBytes, std::string(387, '\0')}) {
-        SCOPED_TRACE(filling.size());
+    const struct {
+        const char* what;
+        std::string bytes;
+    } fillings[] = {
+        {"cut to nothing", ""},
+        {"cut inside its rows", whole.substr(0, 100)},
+        {"cut inside its last row", whole.substr(0, 319)},
+        {"random bytes", randomBytes},
+        {"387 zero bytes", std::string(387, '\0')},
+        {"zero bytes of the full length", std::string(whole.size(), '\0')},
+    };
+    for (const auto& filling : fillings) {
+        SCOPED_TRACE(filling.what);
         PutOnDisk(Table("D"), {0, 60, 3, 60});
         Start();
-        ASSERT_TRUE(WriteFile(scratch_.scoreFile(), filling));
+        ASSERT_TRUE(WriteFile(scratch_.scoreFile(), filling.bytes));
         EnterName(950, QStringLiteral("Uusi"));
         const auto disk = Disk();
         ASSERT_TRUE(disk);
@@ -454,15 +465,12 @@ TEST_F(ScoreFileOfThePlayer, ASaveThatFailsWithTheFileStillReadableLeavesTheRowU
         SCOPED_TRACE(which);
         PutOnDisk(Table("D"), {0, 60, 3, 60});
         const std::string before = ReadFile(scratch_.scoreFile());
-        const score::GameSettings settings{0, 60, 3, 60};
-        const yhdistys::Muutokset changes{{{Nimi("Uusi"), 950}}, settings, settings};
         FailingCall failing(which);
-        const tulostiedosto::SaveResult failed =
-            tulostiedosto::Save({Table("D"), settings}, changes, failing);
+        const tulostiedosto::SaveResult failed = SaveUusi(failing);
         EXPECT_FALSE(failed.ok);
         EXPECT_FALSE(failed.inFile) << "the row was taken as saved";
         EXPECT_EQ(ReadFile(scratch_.scoreFile()), before);
-        EXPECT_TRUE(tulostiedosto::Save({Table("D"), settings}, changes).ok);
+        EXPECT_TRUE(SaveUusi().ok);
         EXPECT_EQ(NameOf(Disk()->table.names[1]), "Uusi");
     }
 }
@@ -650,18 +658,10 @@ TEST_F(ScoreFileOfThePlayer, AWritableFileInAReadOnlyDataFolderIsSaved) {
     PutOnDisk(Table("D"), {0, 60, 3, 60});
     const std::string folder = QFile::encodeName(scratch_.dataFolder()).toStdString();
     const std::string file = QFile::encodeName(scratch_.scoreFile()).toStdString();
-    for (const QString& open : {scratch_.path(), scratch_.file("data")})
-        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWayToTheDataFolder());
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    const int saved = AsUnprivilegedUser([] {
-        const score::GameSettings settings{0, 60, 3, 60};
-        return tulostiedosto::Save({Table("D"), settings},
-                                   {{{Nimi("Uusi"), 950}}, settings, settings})
-                       .ok
-                   ? 0
-                   : 1;
-    });
+    const int saved = AsUnprivilegedUser([] { return SaveUusi().ok ? 0 : 1; });
     ::chmod(folder.c_str(), 0700);
     EXPECT_EQ(saved, 0) << "the save failed";
     const auto disk = Disk();
@@ -681,8 +681,7 @@ TEST_F(ScoreFileOfThePlayer, ASaveThatCannotBeAloneIsRefusedAndItsRowWaits) {
     const std::string file = QFile::encodeName(scratch_.scoreFile()).toStdString();
     const std::string lockFolder = file + ".lock";
     const std::string before = ReadFile(scratch_.scoreFile());
-    for (const QString& open : {scratch_.path(), scratch_.file("data")})
-        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWayToTheDataFolder());
     ASSERT_EQ(::mkdir(lockFolder.c_str(), 0700), 0);
     ASSERT_TRUE(WriteFile(scratch_.scoreFile() + ".lock/muuta", "muuta"));
     if (::geteuid() == 0) {
@@ -691,9 +690,7 @@ TEST_F(ScoreFileOfThePlayer, ASaveThatCannotBeAloneIsRefusedAndItsRowWaits) {
     }
     ASSERT_EQ(::chmod(folder.c_str(), 0300), 0);
     const int result = AsUnprivilegedUser([] {
-        const score::GameSettings settings{0, 60, 3, 60};
-        const tulostiedosto::SaveResult saved = tulostiedosto::Save(
-            {Table("D"), settings}, {{{Nimi("Uusi"), 950}}, settings, settings});
+        const tulostiedosto::SaveResult saved = SaveUusi();
         return saved.ok ? 1 : saved.inFile ? 2 : 0;
     });
     ::chmod(folder.c_str(), 0700);
@@ -843,14 +840,13 @@ TEST_F(ScoreFileOfThePlayer, TheListMergesTheRowsThatThisGameCouldNotSaveYet) {
     PutOnDisk(Table("D"), {0, 60, 3, 60});
     Start();
     // The save at OK fails: the file has turned into a folder.
-    ASSERT_TRUE(QFile::remove(scratch_.scoreFile()));
-    ASSERT_TRUE(QDir().mkdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(MakeTheSavesFail());
     EnterName(850, QStringLiteral("Oma"));
     ASSERT_EQ(boxes_.texts, QStringList{kEiTallennu});
     frmHighscore->Close();
 
     // Another game saves a table of its own.
-    ASSERT_TRUE(QDir().rmdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(LetTheSavesThrough());
     PutOnDisk(Table("E"), {0, 60, 3, 60});
     const std::string theirs = ReadFile(scratch_.scoreFile());
     QTest::mouseClick(main().btnHighscore, Qt::LeftButton);
@@ -892,8 +888,7 @@ TEST_F(ScoreFileOfThePlayer, OkRanksTheScoreAgainstTheTableAsItStandsThen) {
     ASSERT_EQ(main().Kulku.ParhaatPisteet()[1], 980) << "the settings' save merged the other rows";
 
     // OK's save fails.
-    ASSERT_TRUE(QFile::remove(scratch_.scoreFile()));
-    ASSERT_TRUE(QDir().mkdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(MakeTheSavesFail());
     frmNewscore->edNimi->setText(QStringLiteral("Oma"));
     QTest::mouseClick(frmNewscore->btnOk, Qt::LeftButton);
     EXPECT_EQ(boxes_.texts, QStringList{kEiTallennu});
@@ -903,7 +898,7 @@ TEST_F(ScoreFileOfThePlayer, OkRanksTheScoreAgainstTheTableAsItStandsThen) {
               (std::vector<std::int32_t>{1000, 980, 960, 940, 900, 800, 700, 600, 550, 500}));
     EXPECT_EQ(main().Kulku.Sija(), 8);
 
-    ASSERT_TRUE(QDir().rmdir(scratch_.scoreFile()));
+    ASSERT_NO_FATAL_FAILURE(LetTheSavesThrough());
     EXPECT_EQ(Close(), 0);
     const auto disk = Disk();
     ASSERT_TRUE(disk);
@@ -1027,13 +1022,9 @@ TEST_P(TerminationSignal, EntersTheResultOfASeriesThatEndsStuckWhileItsMessageIs
         while (main().Kulku.ParhaatNimet()[0])
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
-    QTimer::singleShot(0, [this] {
-        const QPoint cell = main().imLauta->geometry().topLeft() + QPoint(15, 15);
-        QTest::mousePress(main().windowHandle(), Qt::LeftButton, {}, cell);
-        QTest::mouseRelease(main().windowHandle(), Qt::LeftButton, {}, cell);
-    });
+    QTimer::singleShot(0, [this] { TapTile(main(), 0, 0); });
     EXPECT_EQ(TheApplication().exec(), 0);
-    EXPECT_EQ(openBox, QStringLiteral("Ei laillisia siirtoja jäljellä."));
+    EXPECT_EQ(openBox, kEiSiirtoja);
     const auto disk = Disk();
     ASSERT_TRUE(disk);
     EXPECT_EQ(NameOf(disk->table.names[1]), "[Nimi]");

@@ -5,6 +5,7 @@
 // keys, and a message box shows its whole caption and offers only its close box.
 #include "TestAccess.h"
 #include "TestSupport.h"
+#include "Viestit.h"
 
 #include "core/ScoreCodec.h"
 #include "platform/Application.h"
@@ -267,7 +268,7 @@ TEST_F(WindowKeys, TheVersionBoxOpensByF12AndFromTheIconByEnterOrSpace) {
 TEST_F(WindowKeys, TheVersionBoxAndEveryMessageBoxCloseByEscape) {
     KeyOnBox escape(Qt::Key_Escape);
     frmPomppeli->About(nullptr);
-    ShowMessage(QStringLiteral("Onnistuit."));
+    ShowMessage(kOnnistuit);
     EXPECT_EQ(escape.texts.size(), 2);
     EXPECT_EQ(escape.closedByKey, 2);
 }
@@ -331,9 +332,9 @@ TEST_F(WindowKeys, AMessageBoxShowsItsWholeCaptionAndOnlyItsCloseBox) {
         boxes.append({box->frameGeometry().width(), box->windowFlags()});
     };
     // An error box between the two: its icon gives a box a new layout.
-    ShowMessage(QStringLiteral("Onnistuit."));
+    ShowMessage(kOnnistuit);
     ShowErrorBox(QStringLiteral("Levy täynnä"));
-    ShowMessage(QString::fromUtf8("Ei laillisia siirtoja jäljellä."));
+    ShowMessage(kEiSiirtoja);
     QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
@@ -478,7 +479,7 @@ TEST_F(WindowKeys, AKeyHeldAsABoxOpensLeavesItOpenUntilANewPress) {
         SendKey(f->windowHandle(), QEvent::KeyPress, held); // the tap that opens the box
         poll.stop();
         SendKey(f->windowHandle(), QEvent::KeyRelease, held);
-        EXPECT_EQ(texts, QStringList{QStringLiteral("Onnistuit.")});
+        EXPECT_EQ(texts, QStringList{kOnnistuit});
         EXPECT_TRUE(closedBy.isEmpty()) << "closed by " << closedBy.join(", ").toStdString();
         EXPECT_TRUE(closedByNewPress);
         EXPECT_EQ(f->Kulku.PeliKaynnissa(), 0);
