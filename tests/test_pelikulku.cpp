@@ -864,9 +864,15 @@ TEST_F(PelikulkuTest, NameIsCutToNineteenBytesAndWaitsToBeSaved) {
     kulku.SarjaNappi();
     TestAccess::Pisteet(kulku) = 600;
     kulku.SarjaNappi();
-    ASSERT_TRUE(kulku.KirjaaEnnatys("Toinen"));
+    ASSERT_TRUE(kulku.KirjaaEnnatys("ab"));
     ASSERT_EQ(kulku.TallentamattomatRivit().size(), 2u);
+    EXPECT_EQ(kulku.TallentamattomatRivit()[0].pisteet, 500);
     EXPECT_EQ(kulku.TallentamattomatRivit()[1].pisteet, 600);
+    // The whole buffer waits, with the bytes of "Rivi3" behind the new name's zero byte.
+    const score::NameBuffer& toinen = kulku.TallentamattomatRivit()[1].nimi;
+    EXPECT_EQ(toinen, kulku.Taulukko().names[3]);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(toinen.data()), 6),
+              std::string("ab\0i3\0", 6));
     kulku.Tallennettu(kulku.Tulokset());
     EXPECT_TRUE(kulku.TallentamattomatRivit().empty());
 }
