@@ -228,6 +228,10 @@ void Pelikulku::Napauta(int x, int y) {
         k.RuudutMuuttuivat(laskeneet);
         k.Napautettu(x, y);
     });
+    // A bonus below -1 (only an edited score file brings one) can run the time out in the tap
+    // itself: the game is lost then, and the board the tap left ends nothing more.
+    if (!lautaPelissa_)
+        return;
     const lauta::Tilanne tilanne = lauta::Laske(ruudut_);
     if (tilanne != lauta::Tilanne::Kesken)
         LautaLoppui(tilanne);
