@@ -93,13 +93,15 @@ public:
     void TarkistaOdottavaEnnatys();
     // The name for the waiting score (Windows-1252 bytes). The table may have changed since
     // the ranking (a save merged in another game's rows), so it is ranked again; false when it
-    // no longer ranks. The row waits to be saved. A score no game counts on any more is 0.
+    // no longer ranks. The row waits to be saved. The score goes back to 0 unless a game
+    // started meanwhile is counting it.
     bool KirjaaEnnatys(std::string_view nimi);
 
     // ---- The settings
 
     void AsetaAsetukset(const score::GameSettings& asetukset);
-    // While the settings window is open no single game starts; a series may.
+    // While the settings window is open no single game starts; a series may, and its end gives
+    // the single game back as any end of a game does.
     void AsetuksetAvattu();
     void AsetuksetSuljettu();
     // The settings differ from those last saved.
