@@ -598,6 +598,27 @@ TEST_F(TopTen, AListThatIsOpenAlreadyIsRedrawnAfterOk) {
     EXPECT_TRUE(repainted);
 }
 
+// Another game saved a row meanwhile; this game's next save (a setting changed, a name
+// entered) merges it in, and the open list shows it at once.
+TEST_F(TopTen, AnOpenListIsRedrawnWhenASaveBringsInAnotherGamesRow) {
+    SetTable(kSteps);
+    frmHighscore->Show();
+    ProcessEvents();
+    score::ScoreTable toisen = main().Kulku.Taulukko();
+    ennatys::Lisaa(toisen, 0, "Toinen", 150);
+    ASSERT_TRUE(score::SaveFileAtomically(directory_.scoreFile().toStdString(),
+                                          score::WriteScoreFile(toisen, main().Kulku.Asetukset())));
+    bool repainted = false;
+    frmHighscore->pbNimilista->OnPaint = [&](TObject* s) {
+        repainted = true;
+        frmHighscore->Tulokset(s);
+    };
+    ASSERT_TRUE(main().TallennaTulokset());
+    EXPECT_EQ(main().Kulku.ParhaatPisteet()[0], 150);
+    ProcessEvents();
+    EXPECT_TRUE(repainted);
+}
+
 // A screen reader reads the list as drawn: ten rows of name and score, best first, the new
 // row among them once it is entered.
 TEST_F(TopTen, AScreenReaderReadsTheTenRows) {
