@@ -19,13 +19,13 @@
 #include "platform/Application.h"
 #include "probe/Counting.h"
 #include "probe/FirstFrame.h"
+#include "TestAccess.h"
 #include "windows/frmScores.h"
 #include "windows/HurjaPomppeli.h"
 #include "windows/PomppeliAsetus.h"
 #include "windows/PomppeliHelp.h"
 #include "windows/PomppeliMain.h"
 #include "windows/PomppeliNewscore.h"
-#include "TestAccess.h"
 
 #include <QCoreApplication>
 #include <QTest>

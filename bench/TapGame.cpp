@@ -8,9 +8,9 @@
 #include "platform/Application.h"
 #include "probe/FirstFrame.h"
 #include "probe/TapTimer.h"
+#include "TestAccess.h"
 #include "windows/HurjaPomppeli.h"
 #include "windows/PomppeliMain.h"
-#include "TestAccess.h"
 
 #include <algorithm>
 #include <climits>

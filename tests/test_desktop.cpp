@@ -127,7 +127,8 @@ TEST_F(HighDpi, TapLandsOnTheCellUnderThePointer) {
     int tapX = -1, tapY = -1;
     for (int x = 0; x + 1 < lauta::Koko && tapX < 0; ++x)
         for (int y = 0; y < lauta::Koko && tapX < 0; ++y)
-            if (frmPomppeli->Kulku.SiirtoLaillinen(x, y) && frmPomppeli->Kulku.Ruudut()[x + 1][y] > 0)
+            if (frmPomppeli->Kulku.SiirtoLaillinen(x, y) &&
+                frmPomppeli->Kulku.Ruudut()[x + 1][y] > 0)
                 tapX = x, tapY = y;
     ASSERT_GE(tapX, 0) << "a fresh board always has a legal tap";
     const int before = frmPomppeli->Kulku.Ruudut()[tapX + 1][tapY];

@@ -166,8 +166,7 @@ std::vector<Fact> Facts() {
          {{R"((\.\w+\.scr\.[^\s*]*)\*)", {kPage, kSivu}}}},
         {"the game's folder in the data folder",
          tulostiedosto::kFolderName,
-         {{R"((?:\$XDG_DATA_HOME|~/[\w.]+/[\w.]+)/([^/\s]+)/)",
-           {kPage, kSivu, kNews, kMetainfo}},
+         {{R"((?:\$XDG_DATA_HOME|~/[\w.]+/[\w.]+)/([^/\s]+)/)", {kPage, kSivu, kNews, kMetainfo}},
           {R"(keeps its folder \.IR? (\S+))", {kPage}},
           {R"(pelin kansio \.IR? (\S+))", {kSivu}}}},
         // The two folders below the home folder, whatever they are named.
@@ -286,7 +285,6 @@ TEST(DocumentFactsCheck, NamesAnotherValueWithItsLineAndAMissingStatement) {
                   "wrong:2: states 6 for the wait; the code has 5 (\"up to six seconds\")",
                   R"(silent no longer states the wait (5) as /up to (\w+) seconds/)"}));
 }
-
 
 // ---- Keys. The game's keys have one home, windows/Nappaimet.h (test_key_table holds the
 // main window's shortcuts to it): the manual pages and docs/accessibility.md list exactly its
@@ -428,10 +426,10 @@ TEST(DeveloperGuide, TheCheckNamesExactlyTheWrongPairings) {
         if (line.rfind("  ", 0) == 0)
             reported.push_back(line.substr(2, line.find(':') - 2));
     }
-    EXPECT_EQ(reported, (std::vector<std::string>{
-                            "pairing `Sija` (`core/Lauta.h`)",
-                            "pairing `Yhdista` (`windows/Tulostiedosto.cpp`)",
-                            "pairing `btnOkClick` (`windows/PomppeliMain.cpp`)"}))
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{"pairing `Sija` (`core/Lauta.h`)",
+                                        "pairing `Yhdista` (`windows/Tulostiedosto.cpp`)",
+                                        "pairing `btnOkClick` (`windows/PomppeliMain.cpp`)"}))
         << run.err;
 }
 
@@ -489,9 +487,10 @@ std::set<std::string> LiteralExitCodes(const std::string& script) {
 
 // Whether the options section lists `option` as an option of its own (not inside a word).
 bool Lists(const Help& help, const std::string& option) {
-    const std::regex word("(^|[\\s\\[,])" +
-                          std::regex_replace(option, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-                          "($|[\\s=\\],])");
+    const std::regex word(
+        "(^|[\\s\\[,])" +
+        std::regex_replace(option, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+        "($|[\\s=\\],])");
     return std::regex_search(help.options, word);
 }
 
@@ -558,8 +557,8 @@ TEST_P(ScriptHelp, SaysItsUsageOptionsAndExitCodes) {
     EXPECT_TRUE(Lists(help, "--help")) << help.options;
     EXPECT_EQ(help.exitCodes.count("0"), 1u) << run.out;
     for (const std::string& code : LiteralExitCodes(text))
-        EXPECT_EQ(help.exitCodes.count(code), 1u) << script << " exits with " << code
-                                                  << ", which its --help does not list";
+        EXPECT_EQ(help.exitCodes.count(code), 1u)
+            << script << " exits with " << code << ", which its --help does not list";
 }
 
 // A script whose --help gives the code of a wrong argument stops with it, saying its usage,
@@ -609,10 +608,10 @@ std::vector<ScriptMention> ScriptMentions(const std::string& text) {
 }
 
 TEST(ScriptMentions, TakeTheOptionsOfTheCommandAlone) {
-    const std::vector<ScriptMention> mentions = ScriptMentions(
-        "run `scripts/a.sh -R test_play` or\n"
-        "scripts/b.sh --startup-runs=31 5   # more runs --not-this\n"
-        "(scripts/c.sh) -x\n");
+    const std::vector<ScriptMention> mentions =
+        ScriptMentions("run `scripts/a.sh -R test_play` or\n"
+                       "scripts/b.sh --startup-runs=31 5   # more runs --not-this\n"
+                       "(scripts/c.sh) -x\n");
     ASSERT_EQ(mentions.size(), 3u);
     EXPECT_EQ(mentions[0].script, "a.sh");
     EXPECT_EQ(mentions[0].options, std::vector<std::string>{"-R"});
@@ -632,16 +631,22 @@ TEST(ScriptHelpCheck, ReadsTheSectionsOfAHelp) {
     EXPECT_TRUE(Lists(help, "--help"));
     EXPECT_FALSE(Lists(help, "--run"));
     EXPECT_FALSE(Lists(help, "-R"));
-    EXPECT_EQ(help.exitCodes, (std::map<std::string, std::string>{
-                                  {"0", "done"}, {"1", "a run failed, or none ran"},
-                                  {"other", "a build failed"}}));
+    EXPECT_EQ(help.exitCodes,
+              (std::map<std::string, std::string>{
+                  {"0", "done"}, {"1", "a run failed, or none ran"}, {"other", "a build failed"}}));
     EXPECT_EQ(LiteralExitCodes("exit 2\n[ -f x ] || exit 64; exit \"$s\"; # exited 3\n"),
               (std::set<std::string>{"2", "64"}));
 }
 
-const std::vector<const char*> kDocuments = {kReadme,  kAccessibility, kGuide, kTesting,
-                                             "docs/benchmarks.md", "docs/packaging.md",
-                                             "docs/translating.md", kPage, kSivu};
+const std::vector<const char*> kDocuments = {kReadme,
+                                             kAccessibility,
+                                             kGuide,
+                                             kTesting,
+                                             "docs/benchmarks.md",
+                                             "docs/packaging.md",
+                                             "docs/translating.md",
+                                             kPage,
+                                             kSivu};
 
 TEST(ScriptMentions, EveryScriptADocumentNamesExistsAndTakesTheOptionsItGives) {
     int mentions = 0;
@@ -658,7 +663,8 @@ TEST(ScriptMentions, EveryScriptADocumentNamesExistsAndTakesTheOptionsItGives) {
             for (const std::string& option : mention.options) {
                 EXPECT_TRUE(Lists(help, option))
                     << where << " gives scripts/" << mention.script << " the option " << option
-                    << ", which its --help does not list:\n" << help.options;
+                    << ", which its --help does not list:\n"
+                    << help.options;
             }
         }
     }

@@ -170,7 +170,8 @@ TEST_F(TopTen, RanksTheScoreAndOkInsertsTheRowByCopyingWholeBuffers) {
         EXPECT_EQ(main().Kulku.Pisteet(), 0);
         for (int i = 0; i < score::kRows; ++i) {
             SCOPED_TRACE("row " + std::to_string(i));
-            EXPECT_EQ(main().Kulku.ParhaatNimet()[i].get(), buffers[i]) << "buffers stay with their rows";
+            EXPECT_EQ(main().Kulku.ParhaatNimet()[i].get(), buffers[i])
+                << "buffers stay with their rows";
             const int from = c.rowsAfter[i];
             if (from == kNewRow) {
                 // The buffer of the new row still holds the old row's bytes behind the name.
@@ -639,8 +640,8 @@ TEST_F(TopTen, AScreenReaderReadsTheTenRows) {
     for (int i = 0; i < score::kRows; ++i) {
         EXPECT_EQ(list->child(i)->role(), QAccessible::ListItem);
         EXPECT_EQ(list->child(i)->text(QAccessible::Name),
-                  QString::number(i + 1) + ". " + score::NameText(*main().Kulku.ParhaatNimet()[i]) + ", " +
-                      QString::number(main().Kulku.ParhaatPisteet()[i]))
+                  QString::number(i + 1) + ". " + score::NameText(*main().Kulku.ParhaatNimet()[i]) +
+                      ", " + QString::number(main().Kulku.ParhaatPisteet()[i]))
             << i;
     }
 }

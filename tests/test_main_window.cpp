@@ -552,7 +552,8 @@ TEST_F(MainWindow, EveryScoreIsDrawnWholeAndTheCountdownMakesRoom) {
         ASSERT_TRUE(f->tmrAika->Enabled());
         pelikulku::TestAccess::Pisteet(f->Kulku) = c.score - 1;
         // A tap adds the bonus and one, and its tick takes the one away.
-        pelikulku::TestAccess::AikaJaljella(f->Kulku) = c.time - f->Kulku.Asetukset().AikarajanBonus;
+        pelikulku::TestAccess::AikaJaljella(f->Kulku) =
+            c.time - f->Kulku.Asetukset().AikarajanBonus;
         bool tapped = false;
         for (int x = 0; x < 12 && !tapped; ++x)
             for (int y = 0; y < 12 && !tapped; ++y)

@@ -669,8 +669,8 @@ protected:
         for (const auto& column : f->Kulku.Ruudut())
             for (std::int32_t v : column)
                 ASSERT_TRUE(v >= 0 && v <= lauta::Taysi) << "tile value " << v;
-        for (std::int32_t flag :
-             {f->Kulku.PeliKaynnissa(), f->Kulku.SarjaKaynnissa(), f->Kulku.HiiriAlhaalla(), f->Kulku.Asetukset().AikarajaPaalla})
+        for (std::int32_t flag : {f->Kulku.PeliKaynnissa(), f->Kulku.SarjaKaynnissa(),
+                                  f->Kulku.HiiriAlhaalla(), f->Kulku.Asetukset().AikarajaPaalla})
             EXPECT_TRUE(flag == 0 || flag == 1) << "flag " << flag;
         EXPECT_FALSE(f->Kulku.PeliKaynnissa() == 0 && f->Kulku.SarjaKaynnissa() == 1)
             << "between two boards only while \"Onnistuit.\" is open";
@@ -692,14 +692,16 @@ protected:
         for (TButton* always : {f->btnHighscore, f->btnHelp, f->btnUlos})
             EXPECT_TRUE(always->isEnabled());
         if (series) {
-            EXPECT_TRUE(f->Kulku.SarjanTaso() >= 15 && f->Kulku.SarjanTaso() % 15 == 0) << f->Kulku.SarjanTaso();
+            EXPECT_TRUE(f->Kulku.SarjanTaso() >= 15 && f->Kulku.SarjanTaso() % 15 == 0)
+                << f->Kulku.SarjanTaso();
         }
     }
 
     void CheckLabels() {
         EXPECT_GE(f->Kulku.Pisteet(), 0);
         // A game shows its own score from its start.
-        if (f->Kulku.Pisteet() != 0 || f->Kulku.PeliKaynnissa() != 0 || f->Kulku.SarjaKaynnissa() != 0) {
+        if (f->Kulku.Pisteet() != 0 || f->Kulku.PeliKaynnissa() != 0 ||
+            f->Kulku.SarjaKaynnissa() != 0) {
             EXPECT_EQ(f->lblScore->Caption(), QString::number(f->Kulku.Pisteet()));
         }
         if (f->tmrAika->Enabled()) {
@@ -743,16 +745,19 @@ protected:
             const auto& name = *f->Kulku.ParhaatNimet()[i];
             EXPECT_NE(std::find(name.begin(), name.end(), 0), name.end()) << "row " << i;
             if (i > 0) {
-                EXPECT_GE(f->Kulku.ParhaatPisteet()[i - 1], f->Kulku.ParhaatPisteet()[i]) << "row " << i;
+                EXPECT_GE(f->Kulku.ParhaatPisteet()[i - 1], f->Kulku.ParhaatPisteet()[i])
+                    << "row " << i;
             }
         }
         if (!frmNewscore->isVisible())
             return;
         const int rank = f->Kulku.Sija();
         ASSERT_TRUE(rank >= 0 && rank < score::kRows) << rank;
-        EXPECT_EQ(frmNewscore->lblScore->Caption(), "Tulos: " + QString::number(f->Kulku.EnnatysPisteet()));
+        EXPECT_EQ(frmNewscore->lblScore->Caption(),
+                  "Tulos: " + QString::number(f->Kulku.EnnatysPisteet()));
         EXPECT_EQ(frmNewscore->lblSija->Caption(), "Sija: " + QString::number(rank + 1));
-        EXPECT_GE(f->Kulku.EnnatysPisteet(), f->Kulku.ParhaatPisteet()[rank]) << "the score belongs at its rank";
+        EXPECT_GE(f->Kulku.EnnatysPisteet(), f->Kulku.ParhaatPisteet()[rank])
+            << "the score belongs at its rank";
         if (rank > 0) {
             EXPECT_LT(f->Kulku.EnnatysPisteet(), f->Kulku.ParhaatPisteet()[rank - 1]);
         }
@@ -1015,22 +1020,27 @@ protected:
     // program of events shows.
     void Count(const Event& e, const Snapshot& before, const QStringList& shown) {
         const bool started = f->Kulku.PeliKaynnissa() == 1 && before.peli == 0;
-        reached_["accepted taps"] += f->Kulku.Pisteet() == before.pisteet + 1 && e.kind == Kind::BoardMouse;
-        reached_["taps by keys"] += f->Kulku.Pisteet() == before.pisteet + 1 && e.kind == Kind::BoardKey;
+        reached_["accepted taps"] +=
+            f->Kulku.Pisteet() == before.pisteet + 1 && e.kind == Kind::BoardMouse;
+        reached_["taps by keys"] +=
+            f->Kulku.Pisteet() == before.pisteet + 1 && e.kind == Kind::BoardKey;
         reached_["first press after a message"] +=
             e.kind == Kind::BoardMouse && f->Kulku.Pisteet() == before.pisteet + 1 && afterMessage_;
         if (Plays(e) && e.press)
             afterMessage_ = false;
         if (!shown.isEmpty() && Plays(e))
             afterMessage_ = true;
-        reached_["series boards"] += f->Kulku.SarjaKaynnissa() == 1 && f->Kulku.SarjanTaso() != before.sarjanTaso;
+        reached_["series boards"] +=
+            f->Kulku.SarjaKaynnissa() == 1 && f->Kulku.SarjanTaso() != before.sarjanTaso;
         reached_["single games"] += started && f->Kulku.SarjaKaynnissa() == 0;
-        reached_["timed games"] += started && f->Kulku.SarjaKaynnissa() == 0 && f->tmrAika->Enabled();
+        reached_["timed games"] +=
+            started && f->Kulku.SarjaKaynnissa() == 0 && f->tmrAika->Enabled();
         reached_["name windows"] += frmNewscore->isVisible() && !before.newscoreShown;
         reached_["names entered"] += nameOk_ && before.newscoreShown;
         reached_["names entered by keys"] +=
             nameOk_ && before.newscoreShown && e.kind == Kind::AnyKey;
-        const bool tie = before.sarja == 1 && f->Kulku.SarjaKaynnissa() == 0 && frmNewscore->isVisible() &&
+        const bool tie = before.sarja == 1 && f->Kulku.SarjaKaynnissa() == 0 &&
+                         frmNewscore->isVisible() &&
                          f->Kulku.ParhaatPisteet()[f->Kulku.Sija()] == f->Kulku.EnnatysPisteet();
         reached_["ties ranked"] += tie;
         reached_["ties ranked above the tenth row"] += tie && f->Kulku.Sija() < score::kRows - 1;

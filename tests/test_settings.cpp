@@ -608,8 +608,9 @@ constexpr auto kTasoBar = &TfrmAsetus::scrlTaso;
 constexpr auto kLisaBar = &TfrmAsetus::scrlLisaaika;
 
 KeyMove AikaMove(const char* name, int start, Qt::Key key, int expected) {
-    return {name, kAikaBar, &TfrmAsetus::lblAika, &score::GameSettings::Aikaraja, "MuutaAika", start,
-            key,  expected};
+    return {
+        name, kAikaBar, &TfrmAsetus::lblAika, &score::GameSettings::Aikaraja, "MuutaAika", start,
+        key,  expected};
 }
 KeyMove TasoMove(const char* name, int start, Qt::Key key, int expected) {
     return {name, kTasoBar, &TfrmAsetus::lblTaso, &score::GameSettings::Taso, "MuutaTaso", start,
