@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading the score file without trusting what stands under its name, and replacing it so
-// that a failed or interrupted save never leaves a damaged file behind.
+// that a failed or interrupted save leaves the earlier file whole, except where the file must
+// be written in place (SaveFileAtomically).
 #pragma once
 
 #include <cstddef>

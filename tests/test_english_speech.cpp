@@ -76,7 +76,7 @@ TEST_F(EnglishSpeech, ATimedGameTellsItsTimeInEnglish) {
     AccessibleEvents recorded;
     AsetaSiemen(5);
     QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);
-    f->tmrAika->OnTimer(f->tmrAika); // 19 left: told every ten seconds and the last five
+    f->tmrAika->OnTimer(f->tmrAika); // 19 left: told at each ten and through the last ten
     for (int tick = 0; tick < 9; ++tick)
         f->tmrAika->OnTimer(f->tmrAika);
     QTest::mouseClick(f->btnCustomPeli, Qt::LeftButton);

@@ -6,9 +6,9 @@
 
 #include <QCoreApplication>
 
-// The settings of a single game. The window keeps no copy of them: it loads the main
-// window's fields into its controls each time it is shown and writes every change back
-// at once. OK only closes it.
+// The settings of a single game. The window keeps no copy of them: it takes the flow's
+// settings into its controls each time it is shown and hands every change to the flow at
+// once. OK only closes it.
 class TfrmAsetus : public TForm {
     // The texts of the window, translated in its own context.
     Q_DECLARE_TR_FUNCTIONS(TfrmAsetus)

@@ -31,12 +31,12 @@ public:
     void Paivita(TObject* Sender);
     void btnOkClick(TObject* Sender);
 
-    // Shows the result waiting for its name, the main window's EnnatysPisteet at Sija.
+    // Shows the result waiting for its name, the flow's EnnatysPisteet at its Sija.
     void NaytaTulos();
 
-    // Enters the result waiting for its name into the main window's table, with the name that
-    // the box holds now, as a row still to be saved; it is ranked again against the table as
-    // it stands. OK does it, and so does a termination signal while the window is open.
+    // Enters the result waiting for its name into the flow's top ten, with the name that the
+    // box holds now, as a row still to be saved; it is ranked again against the table as it
+    // stands. OK does it, and so does a termination signal while the window is open.
     void KirjaaTulos();
 };
 

@@ -24,9 +24,10 @@ inline constexpr char kDefaultDataHome[] = ".local/share";
 // The player's data folder, $XDG_DATA_HOME/hurjapomppeli (by default
 // ~/.local/share/hurjapomppeli). A relative XDG_DATA_HOME or HOME is ignored, as the
 // base-directory convention asks; without HOME the home folder is taken from the password
-// database. Empty when no folder can be named. Made at the first save. The loads and saves
-// use the path's bytes as the environment gives them, also where they are not UTF-8, and
-// leave ".." to the file system; this is that path as text.
+// database. Empty when no folder can be named. Made at the first save, or by Load when it
+// brings in an earlier version's file. The loads and saves use the path's bytes as the
+// environment gives them, also where they are not UTF-8, and leave ".." to the file system;
+// this is that path as text.
 QString DataFolder();
 
 // "Pomppeli.scr" in the data folder.
