@@ -464,6 +464,25 @@ def wait_for_file(path, what, timeout):
         time.sleep(0.05)
 
 
+def wait_for_main_window(game, speech):
+    """The window, then the cell that has the focus in it; behind a loaded machine Orca may
+    find both events in its queue and say the cell alone, within its window. Orca still busy
+    with its own start-up may let the window's first activation pass unsaid: then the window
+    is put away and brought back, as a player would, and Orca must say it then."""
+    def said_window(said):
+        return said.startswith(MAIN_TITLE) or CELL.fullmatch(said)
+    try:
+        speech.wait_for("the main window", said_window, 0, timeout=WAIT)
+    except Failure:
+        windows = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                  str(game.process.pid)], check=True, capture_output=True,
+                                 text=True).stdout.split()
+        since = speech.mark()
+        subprocess.run(["xdotool", "windowminimize", "--sync", windows[0]], check=True)
+        subprocess.run(["xdotool", "windowactivate", "--sync", windows[0]], check=True)
+        speech.wait_for("the main window, activated again", said_window, since, timeout=60)
+
+
 def main():
     if len(sys.argv) != 2 + ENGLISH:
         sys.exit("usage: orca_play.py [--english] PROGRAM")
@@ -473,11 +492,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         game = Game(os.path.abspath(sys.argv[-1]), folder, speech)
         try:
-            # The window, then the cell that has the focus in it; behind a loaded machine Orca
-            # may find both events in its queue and say the cell alone, within its window.
-            speech.wait_for("the main window",
-                            lambda said: said.startswith(MAIN_TITLE) or CELL.fullmatch(said), 0,
-                            timeout=90)
+            wait_for_main_window(game, speech)
             game.find_board()
             game.read_board()  # the board that Orca reads before the first game
             play_series(game)
