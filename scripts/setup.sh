@@ -46,6 +46,7 @@ TEST_PACKAGES=(
     clang libclang-rt-dev
     xvfb xauth x11-utils dbus at-spi2-core python3-pyatspi
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool libglib2.0-bin
+    locales
     weston
     desktop-file-utils appstream dpkg-dev file lintian man-db
     debhelper fakeroot

@@ -174,6 +174,21 @@ def legal(tiles, x, y):
     return all(tiles[nx][ny] > 0 for nx, ny, _ in neighbours(x, y))
 
 
+def locale_made_where_missing(name, folder):
+    """The environment that gives the game the locale `name`: nothing where the system has
+    it; otherwise the locale made from the system's sources into `folder`, as a machine that
+    has not generated it (a fresh one) would otherwise start the game in the C locale."""
+    have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    if name.lower().replace("-", "") in (locale.lower().replace("-", "") for locale in have):
+        return {}
+    language, charset = name.split(".")
+    made = os.path.join(folder, "locales")
+    os.makedirs(made)
+    subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(made, name)],
+                   check=True)
+    return {"LOCPATH": made}
+
+
 class Game:
     def __init__(self, program, folder, speech):
         self.speech = speech
@@ -182,6 +197,7 @@ class Game:
         environment = {name: value for name, value in os.environ.items()
                        if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
         environment["LANG"] = T["locale"]
+        environment.update(locale_made_where_missing(T["locale"], folder))
         self.process = subprocess.Popen([program], cwd=folder, stdout=subprocess.DEVNULL,
                                         stderr=self.stderr, env=environment)
         self.board = None
