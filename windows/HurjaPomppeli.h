@@ -44,6 +44,6 @@ inline constexpr int kViestinOdotusLopussaMs = 10000;
 // box, so the program ends.
 void Lopetussignaali();
 
-// The whole program: start-up, the event loop, the end. Ignores its arguments and
-// returns 0 in every case.
+// The whole program: start-up, the event loop, the end. The game takes no arguments of its
+// own (Qt reads its own, such as -platform, from them) and returns 0 in every case.
 int HurjaPomppeli(int argc, char** argv);

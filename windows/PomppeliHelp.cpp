@@ -169,5 +169,5 @@ void TfrmHelp::BuildCaptions() {
 }
 
 void TfrmHelp::btnOkClick(TObject*) {
-    frmHelp->Close();
+    Close();
 }

@@ -8,7 +8,8 @@
 #include <QCoreApplication>
 
 // The rules of the game, in words and in two pictures: a legal tap and what it does, and an
-// illegal one. Nothing in it changes; its only behaviour is closing.
+// illegal one. Nothing in it changes: each opening puts the focus on OK and the rules' caret
+// at their start, and OK closes it.
 class TfrmHelp : public TForm {
     // The texts of the window, translated in its own context.
     Q_DECLARE_TR_FUNCTIONS(TfrmHelp)
