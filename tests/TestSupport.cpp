@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "TestAccess.h"
 #include "TestSupport.h"
+#include "TestAccess.h"
 
 #include "core/Arpa.h"
 #include "core/ScoreCodec.h"
@@ -177,6 +177,12 @@ void DrawBoard(TfrmPomppeli& f, std::initializer_list<std::tuple<int, int, int>>
     for (const auto& [x, y, v] : tiles)
         ruudut[x][y] = v;
     pelikulku::TestAccess::NewBoardShown(f.Kulku);
+}
+
+void DrawTheSpokenBoard(TfrmPomppeli& f) {
+    DrawBoard(
+        f,
+        {{0, 1, 3}, {1, 0, 1}, {2, 1, 2}, {1, 2, 1}, {7, 8, 1}, {9, 8, 1}, {8, 7, 1}, {8, 9, 1}});
 }
 
 void ChangeSettings(TfrmPomppeli& f, const std::function<void(score::GameSettings&)>& change) {

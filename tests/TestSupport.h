@@ -137,6 +137,10 @@ void TapTile(TfrmPomppeli& f, int x, int y, Qt::MouseButton button = Qt::LeftBut
 // Gives the main window a board with tiles (x, y, value) only where listed, drawn on screen.
 void DrawBoard(TfrmPomppeli& f, std::initializer_list<std::tuple<int, int, int>> tiles);
 
+// The board the screen reader tests play: the neighbours of (1, 1) are 3, 1, 2 and 1 (left,
+// upper, right, lower), and those of (8, 8) are 1, so that a tap is left and the board goes on.
+void DrawTheSpokenBoard(TfrmPomppeli& f);
+
 // Changes the settings as the settings window does: the main window shows the change.
 void ChangeSettings(TfrmPomppeli& f, const std::function<void(score::GameSettings&)>& change);
 

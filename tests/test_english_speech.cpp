@@ -45,15 +45,7 @@ TEST_F(EnglishSpeech, ASeriesItsTapsAndItsEndAreAnnouncedInEnglish) {
     AccessibleEvents recorded;
     AsetaSiemen(7);
     QTest::mouseClick(f->btnUusiPeli, Qt::LeftButton);
-    pelikulku::TestAccess::Ruudut(f->Kulku) = {};
-    pelikulku::TestAccess::Ruudut(f->Kulku)[0][1] =
-        3; // the left, upper, right and lower neighbours of (1, 1)
-    pelikulku::TestAccess::Ruudut(f->Kulku)[1][0] = 1;
-    pelikulku::TestAccess::Ruudut(f->Kulku)[2][1] = 2;
-    pelikulku::TestAccess::Ruudut(f->Kulku)[1][2] = 1;
-    for (auto [x, y] : {std::pair{7, 8}, {9, 8}, {8, 7}, {8, 9}})
-        pelikulku::TestAccess::Ruudut(f->Kulku)[x][y] =
-            1;                                // so that a tap is left and the board goes on
+    DrawTheSpokenBoard(*f);
     f->imLauta->setFocus(Qt::TabFocusReason); // shows the cursor at (0, 0)
     Key(Qt::Key_Up);                          // against the top edge
     Key(Qt::Key_Right);                       // (1, 0): its left neighbour is empty
